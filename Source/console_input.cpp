@@ -1,0 +1,98 @@
+// Reading from the console: the input buffer and the two reading primitives.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+#include "console_stream.h"
+#include "number_reading.h"
+#include "quorvane.h"
+
+namespace {
+
+constexpr std::size_t input_capacity = 1 << 16;
+// input_buffer[0] keeps the byte taken last across a refill, so that it can be
+// given back; the bytes read start at input_buffer[1].
+char input_buffer[1 + input_capacity];
+std::size_t input_next = 1;
+std::size_t input_end = 1;
+int input_fd = STDIN_FILENO;
+bool input_ended = false;  // end of input or a read error: never read again
+bool exhausted = false;
+
+bool refill_input() {
+    if (input_ended) return false;
+    input_buffer[0] = input_buffer[input_next - 1];
+    for (;;) {
+        const ssize_t got = read(input_fd, input_buffer + 1, input_capacity);
+        if (got > 0) {
+            input_next = 1;
+            input_end = 1 + static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        input_ended = true;
+        return false;
+    }
+}
+
+bool is_white_space(int byte) { return (byte >= 0x09 && byte <= 0x0D) || byte == ' '; }
+
+}  // namespace
+
+void attach_input(int fd) {
+    input_fd = fd;
+    input_next = input_end = 1;
+    input_ended = false;
+    exhausted = false;
+}
+
+int peek_input_byte() {
+    if (input_next == input_end && !refill_input()) return -1;
+    return static_cast<unsigned char>(input_buffer[input_next]);
+}
+
+void take_input_byte() { ++input_next; }
+
+void put_back_input_byte() { --input_next; }
+
+void skip_white_space() {
+    while (is_white_space(peek_input_byte())) take_input_byte();
+}
+
+void discard_input_line() {
+    for (int byte = peek_input_byte(); byte >= 0; byte = peek_input_byte()) {
+        take_input_byte();
+        if (byte == '\n') return;
+    }
+}
+
+void note_input_exhausted() { exhausted = true; }
+
+bool input_exhausted() { return exhausted; }
+
+std::optional<char> read_selection() {
+    flush_output();
+    skip_white_space();
+    const int byte = peek_input_byte();
+    if (byte < 0) {
+        note_input_exhausted();
+        return std::nullopt;
+    }
+    take_input_byte();
+    return static_cast<char>(byte);
+}
+
+std::optional<float> read_number() {
+    flush_output();
+    skip_white_space();
+    number_scan scan;
+    while (!scan.full()) {
+        const int byte = peek_input_byte();
+        if (byte < 0 || !scan.take(static_cast<char>(byte))) break;
+        take_input_byte();
+    }
+    if (scan.give_back_dangling_exponent()) put_back_input_byte();
+    if (scan.text().empty() && peek_input_byte() < 0) note_input_exhausted();
+    return scan.value();
+}

@@ -1,0 +1,84 @@
+// Writing to the console: the output buffer and the three writing primitives.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
+#include "console_stream.h"
+#include "number_text.h"
+#include "quorvane.h"
+
+namespace {
+
+constexpr std::size_t output_capacity = 1 << 16;
+char output_buffer[output_capacity];
+std::size_t output_length = 0;
+int output_fd = STDOUT_FILENO;
+int output_terminal = -1;  // unknown until first asked
+
+}  // namespace
+
+void attach_output(int fd) {
+    output_fd = fd;
+    output_length = 0;
+    output_terminal = -1;
+}
+
+bool output_is_terminal() {
+    if (output_terminal < 0) output_terminal = isatty(output_fd) ? 1 : 0;
+    return output_terminal == 1;
+}
+
+void flush_output() {
+    const char* next = output_buffer;
+    std::size_t left = output_length;
+    while (left > 0) {
+        const ssize_t written = write(output_fd, next, left);
+        if (written > 0) {
+            next += written;
+            left -= static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;  // write errors are ignored: what could not be written is dropped
+        }
+    }
+    output_length = 0;
+}
+
+void output_bytes(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (output_length == output_capacity) flush_output();
+        const std::size_t part = std::min(bytes.size(), output_capacity - output_length);
+        std::memcpy(output_buffer + output_length, bytes.data(), part);
+        output_length += part;
+        bytes.remove_prefix(part);
+    }
+}
+
+void write_line(std::string_view text) {
+    output_bytes(text);
+    output_bytes("\n");
+    flush_output();
+}
+
+void write_prompt(std::string_view text) {
+    output_bytes(text);
+}
+
+void write_result(std::string_view label, float value) {
+    char text[number_text_capacity];
+    output_bytes(label);
+    write_line(std::string_view(text, format_number(value, text)));
+}
+
+void show_screen_frame(std::string_view title, int rule_length) {
+    const std::string_view hyphens = "------------------------------------------------------------";
+    const auto rule = hyphens.substr(0, static_cast<std::size_t>(rule_length));
+    write_line(title);
+    write_line(rule);
+    write_line("View  Window  Help");
+    write_line(rule);
+}

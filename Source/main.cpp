@@ -1,0 +1,3 @@
+#include "quorvane.h"
+
+int main() { return run_menu_loop(); }

@@ -1,0 +1,48 @@
+// How a typed number is scanned and what value it has.
+//
+// The scan takes characters one at a time while they fit, at most 20:
+//   - "+" or "-" as the very first character, and after the exponent letter up
+//     to the first exponent digit (any number of signs there);
+//   - "." while neither a decimal point nor the exponent letter has been taken;
+//   - "e" or "E" while no exponent letter has been taken;
+//   - a decimal digit, always.
+// An exponent letter with no exponent digit after it gives back the last
+// character taken. The read fails without a mantissa digit, or when the scan
+// stopped at 20 characters.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+constexpr std::size_t number_scan_limit = 20;
+
+class number_scan {
+public:
+    // Offers the next character; true when it fits and has been taken.
+    bool take(char c);
+    // True when the scan may take no more characters.
+    bool full() const { return length_ == number_scan_limit; }
+    // Drops an exponent letter (or its signs) that no digit follows; true when
+    // a character was dropped and must go back to the input.
+    bool give_back_dangling_exponent();
+    // The value of the text taken, or empty when the read fails.
+    std::optional<float> value() const;
+    std::string_view text() const { return {text_, length_}; }
+
+private:
+    char text_[number_scan_limit] = {};
+    std::size_t length_ = 0;
+    bool capped_ = false;
+    bool point_ = false;
+    bool mantissa_digit_ = false;
+    bool exponent_letter_ = false;
+    bool exponent_digit_ = false;
+};
+
+// The value of the longest leading decimal number of a text that holds a
+// mantissa digit: converted to double (beyond range: infinity; below 2^-1022:
+// zero), then to single precision, where a magnitude above the largest finite
+// value becomes that value and a nonzero magnitude below the smallest normal
+// value becomes the smallest normal value.
+float number_value(std::string_view text);

@@ -1,0 +1,77 @@
+// Formatting a result: first six decimal digits and an exponent, then the layout.
+#include "number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+struct decimal {
+    char digits[6];  // the significant digits, first digit nonzero
+    int exponent;    // the power of ten of the first digit
+};
+
+// The magnitude with 17 significant digits rounded to nearest, then cut to 6
+// with the seventh digit rounding half up.
+decimal six_digits(double magnitude) {
+    char text[32];  // d.dddddddddddddddde+XXX
+    const auto end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 16).ptr;
+    decimal result{};
+    result.digits[0] = text[0];
+    std::memcpy(result.digits + 1, text + 2, 5);
+    const char* exponent = text + 19;  // behind "e"
+    std::from_chars(exponent + (*exponent == '+' ? 1 : 0), end, result.exponent);
+    if (text[7] >= '5') {
+        int i = 5;
+        while (i >= 0 && result.digits[i] == '9') result.digits[i--] = '0';
+        if (i >= 0) {
+            ++result.digits[i];
+        } else {  // 999999 became 1000000
+            result.digits[0] = '1';
+            ++result.exponent;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::size_t format_number(float value, char* out) {
+    char* p = out;
+    if (value == 0) {
+        *p++ = '0';
+        return 1;
+    }
+    if (std::signbit(value)) *p++ = '-';
+    if (std::isinf(value)) {
+        std::memcpy(p, "1.#INF", 6);
+        return static_cast<std::size_t>(p + 6 - out);
+    }
+    const decimal d = six_digits(std::fabs(static_cast<double>(value)));
+    int last = 5;  // the last digit kept: trailing zeros go
+    while (last > 0 && d.digits[last] == '0') --last;
+    if (d.exponent >= -4 && d.exponent <= 5) {
+        if (d.exponent < 0) {
+            *p++ = '0';
+            *p++ = '.';
+            for (int i = -1; i > d.exponent; --i) *p++ = '0';
+            for (int i = 0; i <= last; ++i) *p++ = d.digits[i];
+        } else {
+            for (int i = 0; i <= d.exponent; ++i) *p++ = d.digits[i];
+            if (last > d.exponent) *p++ = '.';
+            for (int i = d.exponent + 1; i <= last; ++i) *p++ = d.digits[i];
+        }
+    } else {
+        *p++ = d.digits[0];
+        if (last > 0) *p++ = '.';
+        for (int i = 1; i <= last; ++i) *p++ = d.digits[i];
+        *p++ = 'e';
+        *p++ = d.exponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(d.exponent);
+        *p++ = static_cast<char>('0' + magnitude / 100);
+        *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *p++ = static_cast<char>('0' + magnitude % 10);
+    }
+    return static_cast<std::size_t>(p - out);
+}

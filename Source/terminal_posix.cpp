@@ -1,0 +1,135 @@
+// Clearing and pausing on a POSIX system.
+//
+// On a terminal: escape sequences clear it, and the pause waits for one key
+// at the controlling terminal with line buffering and echo off, restoring the
+// terminal's settings on every way out. Elsewhere (a file or a pipe) a form
+// feed marks the clearing and the pause prompt is written without waiting.
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+
+#include "console_stream.h"
+#include "key_press.h"
+#include "quorvane.h"
+
+namespace {
+
+// How long the bytes of one key may trail its first byte.
+constexpr int key_gap_ms = 50;
+
+int tty_fd = -1;
+termios saved_settings;
+
+void restore_terminal() { tcsetattr(tty_fd, TCSANOW, &saved_settings); }
+
+void enter_key_mode() {
+    termios raw = saved_settings;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(tty_fd, TCSANOW, &raw);
+}
+
+const int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+struct sigaction previous_actions[4];
+struct sigaction previous_stop_action;
+
+void raise_now(int signal_number) {
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal_number);
+    signal(signal_number, SIG_DFL);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+    raise(signal_number);
+}
+
+// The signal ends the program as it would have, with the terminal restored.
+void on_ending_signal(int signal_number) {
+    restore_terminal();
+    raise_now(signal_number);
+}
+
+void on_stop_signal(int);
+
+void install(int signal_number, void (*handler)(int), struct sigaction* previous) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, previous);
+}
+
+// Ctrl+Z: suspend with the terminal restored; after fg the wait goes on.
+void on_stop_signal(int signal_number) {
+    const int saved_errno = errno;
+    restore_terminal();
+    raise_now(signal_number);
+    install(SIGTSTP, on_stop_signal, nullptr);
+    enter_key_mode();
+    errno = saved_errno;
+}
+
+bool byte_within(int timeout_ms) {
+    pollfd ready = {tty_fd, POLLIN, 0};
+    return poll(&ready, 1, timeout_ms) > 0 && (ready.revents & POLLIN) != 0;
+}
+
+// Reads one byte; false on hang-up or error. Interrupted reads go on.
+bool read_key_byte(unsigned char* byte) {
+    for (;;) {
+        const ssize_t got = read(tty_fd, byte, 1);
+        if (got == 1) return true;
+        if (got < 0 && errno == EINTR) continue;
+        return false;
+    }
+}
+
+void take_one_key() {
+    unsigned char key[16];
+    std::size_t count = 0;
+    if (!read_key_byte(&key[count++])) return;
+    while (count < sizeof key && !key_complete(key, count) && byte_within(key_gap_ms) &&
+           read_key_byte(&key[count])) {
+        ++count;
+    }
+}
+
+void wait_for_key() {
+    tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty_fd < 0) return;
+    if (tcgetattr(tty_fd, &saved_settings) == 0) {
+        for (std::size_t i = 0; i < 4; ++i) install(ending_signals[i], on_ending_signal, &previous_actions[i]);
+        install(SIGTSTP, on_stop_signal, &previous_stop_action);
+        enter_key_mode();
+        take_one_key();
+        restore_terminal();
+        sigaction(SIGTSTP, &previous_stop_action, nullptr);
+        for (std::size_t i = 0; i < 4; ++i) sigaction(ending_signals[i], &previous_actions[i], nullptr);
+    }
+    close(tty_fd);
+    tty_fd = -1;
+}
+
+}  // namespace
+
+void clear_screen() {
+    // Home, erase the screen, erase the scroll-back.
+    output_bytes(output_is_terminal() ? "\x1b[H\x1b[2J\x1b[3J" : "\f");
+    flush_output();
+}
+
+void pause_and_clear() {
+    if (output_is_terminal()) {
+        output_bytes("Press any key to continue . . . ");
+        flush_output();
+        wait_for_key();
+        output_bytes("\n");
+    } else {
+        output_bytes("Press any key to continue . . .\n");
+    }
+    clear_screen();
+}

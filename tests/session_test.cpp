@@ -1,0 +1,95 @@
+// Whole sessions through pipes: byte-exact transcripts and exit statuses.
+#include <gtest/gtest.h>
+
+#include "case_name.h"
+
+#include <string>
+
+#include "run_program.h"
+
+namespace {
+
+const std::string menu =
+    "Quorvane v3.0rc2 Main Menu\n"
+    "-----------------\n"
+    "View  Window  Help\n"
+    "-----------------\n"
+    "1) Area of a Circle\n"
+    "\n"
+    "2) Pythagorean Theorum\n"
+    "\n"
+    "3) Area of a Triangle\n"
+    "\n"
+    "4) Quit Progam\n"
+    "\n"
+    "enter your selection->";
+const std::string pause_and_clear = "Press any key to continue . . .\n\f";
+const std::string invalid = "\n\nPlease enter either 1, 2, 3 or 4\n" + pause_and_clear;
+
+std::string frame(const std::string& title, std::size_t rule) {
+    const std::string hyphens(rule, '-');
+    return "\f" + title + "\n" + hyphens + "\nView  Window  Help\n" + hyphens + "\n";
+}
+const std::string circle = frame("Quorvane v3.0rc2 Area of a Circle", 16) + "enter the Radius of the circle->";
+const std::string pythagorean = frame("Quorvane v3.0rc2 Pythagorean Theorem", 17) + "enter the length of side A->";
+const std::string side_b = "enter the length of side B->";
+const std::string triangle = frame("Quorvane v3.0rc2 Area of a Triangle", 21) + "enter the length of the base->";
+const std::string height = "enter the height of the triangle->";
+const std::string bad_number = "Please enter a number\n";
+
+std::string circle_result(const std::string& number) {
+    return "the area of the circle is " + number + "\n" + pause_and_clear;
+}
+
+struct session_case {
+    const char* name;
+    std::string input;
+    std::string output;
+    int status;
+};
+
+std::ostream& operator<<(std::ostream& out, const session_case& c) { return out << c.name; }
+
+class session : public testing::TestWithParam<session_case> {};
+
+TEST_P(session, writes_exactly_the_transcript) {
+    const session_case& c = GetParam();
+    const program_run run = run_program(c.input);
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    pipes, session,
+    testing::Values(
+        session_case{"circle_from_one_line_then_quit", "12\n4\n", menu + circle + circle_result("12.5664") + menu, 0},
+        session_case{"quit_with_Q", "Q\n", menu, 0},
+        session_case{"every_screen_by_letter",
+                     "C 1\nP 3 4\nT\n7\n3\n4\n",
+                     menu + circle + circle_result("3.14159") + menu + pythagorean + side_b +
+                         "the square of the length of the hypotenuse is 25\n" + pause_and_clear + menu + triangle +
+                         height + "the area of the triangle is 10.5\n" + pause_and_clear + menu,
+                     0},
+        session_case{"lower_case_q_is_invalid", "q\n4\n", menu + invalid + menu, 0},
+        session_case{"leftover_x_is_the_next_selection", "9x\n4\n", menu + invalid + menu + invalid + menu, 0},
+        session_case{"nul_and_high_bytes_are_invalid", std::string("\0\x80\n4\n", 4),
+                     menu + invalid + menu + invalid + menu, 0},
+        session_case{"white_space_before_the_selection", " \t\n\v\f\r\n 4\n", menu, 0},
+        session_case{"bad_numbers_ask_again", "1\nabc def\n-\n" + std::string(30, '7') + " 5\n2\n4\n",
+                     menu + circle + bad_number + "enter the Radius of the circle->" + bad_number +
+                         "enter the Radius of the circle->" + bad_number + "enter the Radius of the circle->" +
+                         circle_result("12.5664") + menu,
+                     0},
+        session_case{"rest_of_a_number_is_the_next_number", "3\n1.2.3\n4\n",
+                     menu + triangle + height + "the area of the triangle is 0.18\n" + pause_and_clear + menu, 0},
+        session_case{"end_of_input_at_the_menu", "", menu + "\n", 0},
+        session_case{"end_of_input_after_white_space", "  \n\n", menu + "\n", 0},
+        session_case{"end_of_input_at_a_prompt", "2\n3\n", menu + pythagorean + side_b + "\n", 1},
+        session_case{"end_of_input_after_a_bad_number", "1\nabc", menu + circle + bad_number +
+                                                                    "enter the Radius of the circle->\n", 1},
+        session_case{"number_ended_by_end_of_input", "1\n2", menu + circle + circle_result("12.5664") + menu + "\n",
+                     0}),
+    case_name{});
+
+}  // namespace
