@@ -64,9 +64,7 @@ void write_line(std::string_view text) {
     flush_output();
 }
 
-void write_prompt(std::string_view text) {
-    output_bytes(text);
-}
+void write_prompt(std::string_view text) { output_bytes(text); }
 
 void write_result(std::string_view label, float value) {
     char text[number_text_capacity];

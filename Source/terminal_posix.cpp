@@ -92,25 +92,30 @@ void take_one_key() {
     unsigned char key[16];
     std::size_t count = 0;
     if (!read_key_byte(&key[count++])) return;
-    while (count < sizeof key && !key_complete(key, count) && byte_within(key_gap_ms) &&
-           read_key_byte(&key[count])) {
+    while (count < sizeof key && !key_complete(key, count) && byte_within(key_gap_ms) && read_key_byte(&key[count])) {
         ++count;
     }
 }
 
-void wait_for_key() {
+// Shows the pause prompt and waits for one key. The terminal is in key mode
+// before the prompt appears, so a key pressed at once is not echoed.
+void show_prompt_and_wait_for_key() {
     tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (tty_fd < 0) return;
-    if (tcgetattr(tty_fd, &saved_settings) == 0) {
+    const bool key_mode = tty_fd >= 0 && tcgetattr(tty_fd, &saved_settings) == 0;
+    if (key_mode) {
         for (std::size_t i = 0; i < 4; ++i) install(ending_signals[i], on_ending_signal, &previous_actions[i]);
         install(SIGTSTP, on_stop_signal, &previous_stop_action);
         enter_key_mode();
+    }
+    output_bytes("Press any key to continue . . . ");
+    flush_output();
+    if (key_mode) {
         take_one_key();
         restore_terminal();
         sigaction(SIGTSTP, &previous_stop_action, nullptr);
         for (std::size_t i = 0; i < 4; ++i) sigaction(ending_signals[i], &previous_actions[i], nullptr);
     }
-    close(tty_fd);
+    if (tty_fd >= 0) close(tty_fd);
     tty_fd = -1;
 }
 
@@ -124,9 +129,7 @@ void clear_screen() {
 
 void pause_and_clear() {
     if (output_is_terminal()) {
-        output_bytes("Press any key to continue . . . ");
-        flush_output();
-        wait_for_key();
+        show_prompt_and_wait_for_key();
         output_bytes("\n");
     } else {
         output_bytes("Press any key to continue . . .\n");

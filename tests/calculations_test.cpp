@@ -87,8 +87,6 @@ TEST(round_to_single, overflows_exactly_at_half_a_unit_above_the_largest) {
     EXPECT_EQ(round_to_single(-half_unit_above), -std::numeric_limits<float>::infinity());
 }
 
-TEST(triangle_area, keeps_the_sign_of_a_negative_zero) {
-    EXPECT_TRUE(std::signbit(triangle_area(-3.0F, 0.0F)));
-}
+TEST(triangle_area, keeps_the_sign_of_a_negative_zero) { EXPECT_TRUE(std::signbit(triangle_area(-3.0F, 0.0F))); }
 
 }  // namespace

@@ -18,8 +18,7 @@ int memory_file(std::string_view contents) {
 
 }  // namespace
 
-console_fixture::console_fixture(std::string_view input)
-    : input_fd_(memory_file(input)), output_fd_(memory_file("")) {
+console_fixture::console_fixture(std::string_view input) : input_fd_(memory_file(input)), output_fd_(memory_file("")) {
     console_attach(input_fd_, output_fd_);
 }
 

@@ -26,14 +26,13 @@ TEST_P(key_press, is_complete_only_when_whole) {
 
 INSTANTIATE_TEST_SUITE_P(
     keys, key_press,
-    testing::Values(key_case{"nothing", "", false}, key_case{"letter", "x", true},
-                    key_case{"enter", "\n", true}, key_case{"lone_escape", "\x1b", false},
-                    key_case{"alt_letter", "\x1bx", true}, key_case{"arrow_begun", "\x1b[", false},
-                    key_case{"arrow", "\x1b[A", true}, key_case{"function_key_begun", "\x1b[15", false},
-                    key_case{"function_key", "\x1b[15~", true}, key_case{"ss3_begun", "\x1bO", false},
-                    key_case{"ss3_key", "\x1bOP", true}, key_case{"utf8_begun", "\xc3", false},
-                    key_case{"utf8_two_bytes", "\xc3\xa9", true}, key_case{"utf8_three_begun", "\xe2\x82", false},
-                    key_case{"utf8_three_bytes", "\xe2\x82\xac", true},
+    testing::Values(key_case{"nothing", "", false}, key_case{"letter", "x", true}, key_case{"enter", "\n", true},
+                    key_case{"lone_escape", "\x1b", false}, key_case{"alt_letter", "\x1bx", true},
+                    key_case{"arrow_begun", "\x1b[", false}, key_case{"arrow", "\x1b[A", true},
+                    key_case{"function_key_begun", "\x1b[15", false}, key_case{"function_key", "\x1b[15~", true},
+                    key_case{"ss3_begun", "\x1bO", false}, key_case{"ss3_key", "\x1bOP", true},
+                    key_case{"utf8_begun", "\xc3", false}, key_case{"utf8_two_bytes", "\xc3\xa9", true},
+                    key_case{"utf8_three_begun", "\xe2\x82", false}, key_case{"utf8_three_bytes", "\xe2\x82\xac", true},
                     key_case{"utf8_four_bytes", "\xf0\x9f\x98\x80", true}),
     case_name{});
 

@@ -65,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         session_case{"circle_from_one_line_then_quit", "12\n4\n", menu + circle + circle_result("12.5664") + menu, 0},
         session_case{"quit_with_Q", "Q\n", menu, 0},
-        session_case{"every_screen_by_letter",
-                     "C 1\nP 3 4\nT\n7\n3\n4\n",
+        session_case{"every_screen_by_letter", "C 1\nP 3 4\nT\n7\n3\n4\n",
                      menu + circle + circle_result("3.14159") + menu + pythagorean + side_b +
                          "the square of the length of the hypotenuse is 25\n" + pause_and_clear + menu + triangle +
                          height + "the area of the triangle is 10.5\n" + pause_and_clear + menu,
@@ -86,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         session_case{"end_of_input_at_the_menu", "", menu + "\n", 0},
         session_case{"end_of_input_after_white_space", "  \n\n", menu + "\n", 0},
         session_case{"end_of_input_at_a_prompt", "2\n3\n", menu + pythagorean + side_b + "\n", 1},
-        session_case{"end_of_input_after_a_bad_number", "1\nabc", menu + circle + bad_number +
-                                                                    "enter the Radius of the circle->\n", 1},
+        session_case{"end_of_input_after_a_bad_number", "1\nabc",
+                     menu + circle + bad_number + "enter the Radius of the circle->\n", 1},
         session_case{"number_ended_by_end_of_input", "1\n2", menu + circle + circle_result("12.5664") + menu + "\n",
                      0}),
     case_name{});
