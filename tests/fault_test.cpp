@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,19 +81,7 @@ fault_run run_with_output(const std::string& input, broken_output output) {
     if (output == broken_output::full_device) posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
     if (output == broken_output::closed) posix_spawn_file_actions_addclose(&actions, 1);
     if (output == broken_output::pipe_without_reader) posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t default_signals;
-    sigemptyset(&default_signals);
-    sigaddset(&default_signals, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &default_signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    char program[] = QUORVANE_PROGRAM;
-    char* argv[] = {program, nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program, &actions, &attributes, argv, environ) != 0) std::abort();
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t child = spawn_program(&actions);
     close(pipe_ends[0]);  // no reader: a write to the pipe raises SIGPIPE
     close(pipe_ends[1]);
 

@@ -21,6 +21,23 @@ std::string read_all(int fd) {
 
 }  // namespace
 
+pid_t spawn_program(posix_spawn_file_actions_t* actions) {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t default_signals;
+    sigemptyset(&default_signals);
+    sigaddset(&default_signals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &default_signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    char program[] = QUORVANE_PROGRAM;
+    char* argv[] = {program, nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program, actions, &attributes, argv, environ) != 0) std::abort();
+    posix_spawn_file_actions_destroy(actions);
+    posix_spawnattr_destroy(&attributes);
+    return child;
+}
+
 program_run run_program(std::string_view input) {
     int to_child[2], from_child[2], errors_from_child[2];
     if (pipe(to_child) != 0 || pipe(from_child) != 0 || pipe(errors_from_child) != 0) std::abort();
@@ -34,19 +51,7 @@ program_run run_program(std::string_view input) {
     // The test process ignores SIGPIPE (a program may end before taking all
     // its input); the child gets the default back.
     std::signal(SIGPIPE, SIG_IGN);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t default_signals;
-    sigemptyset(&default_signals);
-    sigaddset(&default_signals, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &default_signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    char program[] = QUORVANE_PROGRAM;
-    char* argv[] = {program, nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program, &actions, &attributes, argv, environ) != 0) std::abort();
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t child = spawn_program(&actions);
     close(to_child[0]);
     close(from_child[1]);
     close(errors_from_child[1]);

@@ -2,6 +2,8 @@
 // given text and its standard output (and error) collected through pipes.
 #pragma once
 
+#include <spawn.h>
+
 #include <string>
 #include <string_view>
 
@@ -12,3 +14,7 @@ struct program_run {
 };
 
 program_run run_program(std::string_view input);
+
+// Starts the built program with the given descriptor actions (which it then
+// destroys) and SIGPIPE at its default; gives the child's process id.
+pid_t spawn_program(posix_spawn_file_actions_t* actions);
