@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Start-up: `printf '4\n' | quorvane` beside a C program that prints a prompt
+# and reads one character (startup_floor), measured with hyperfine in
+# alternating rounds so that both see the same load. Prints the median of each
+# and the ratio.
+#
+#   bench/startup.sh [build directory] [rounds] [runs a round]
+set -euo pipefail
+build=${1:-build}
+rounds=${2:-5}
+runs=${3:-100}
+command -v hyperfine >/dev/null || { echo "needs hyperfine (apt-get install hyperfine)" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for ((round = 0; round < rounds; round++)); do
+    hyperfine --style none --warmup 10 --runs "$runs" --export-json "$work/round$round.json" \
+        "printf '4\n' | $build/quorvane" "printf '4\n' | $build/bench/startup_floor" >/dev/null
+done
+# Every run's time, then the median of each command over all rounds.
+python3 - "$work"/round*.json <<'PYTHON'
+import json, statistics, sys
+times = {}
+for name in sys.argv[1:]:
+    for result in json.load(open(name))["results"]:
+        times.setdefault(result["command"], []).extend(result["times"])
+medians = [statistics.median(values) * 1000 for values in times.values()]
+for command, median in zip(times, medians):
+    print(f"{command}: median {median:.3f} ms over {len(times[command])} runs")
+print(f"ratio: {medians[0] / medians[1]:.2f}")
+PYTHON
