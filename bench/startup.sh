@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 
 for ((round = 0; round < rounds; round++)); do
     hyperfine --style none --warmup 10 --runs "$runs" --export-json "$work/round$round.json" \
-        "printf '4\n' | $build/quorvane" "printf '4\n' | $build/bench/startup_floor" >/dev/null
+        "printf '4\n' | $build/quorvane" "printf '4\n' | $build/bench/startup_floor" >/dev/null 2>"$work/warnings"
 done
 # Every run's time, then the median of each command over all rounds.
 python3 - "$work"/round*.json <<'PYTHON'
