@@ -25,48 +25,29 @@ constexpr std::array<float, 32> values = {
     0.0F,          infinity,                                                           // the rest
 };
 
-void set_time_per_value(benchmark::State& state) {
+// Writes every value of the mix with the given function, as many times as
+// the benchmark asks; reports the time per value.
+template <class Write>
+void write_values(benchmark::State& state, Write write) {
+    char text[32];
+    for (auto _ : state) {
+        for (const float value : values) {
+            benchmark::DoNotOptimize(write(value, text, sizeof text));
+            benchmark::ClobberMemory();
+        }
+    }
     state.counters["per_value"] =
         benchmark::Counter(static_cast<double>(values.size()),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void number_text(benchmark::State& state) {
-    char text[number_text_capacity];
-    for (auto _ : state) {
-        for (const float value : values) {
-            benchmark::DoNotOptimize(format_number(value, text));
-            benchmark::ClobberMemory();
-        }
-    }
-    set_time_per_value(state);
-}
-
-void snprintf_g(benchmark::State& state) {
-    char text[32];
-    for (auto _ : state) {
-        for (const float value : values) {
-            benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%g", static_cast<double>(value)));
-            benchmark::ClobberMemory();
-        }
-    }
-    set_time_per_value(state);
-}
-
-void to_chars_17_digits(benchmark::State& state) {
-    char text[32];
-    for (auto _ : state) {
-        for (const float value : values) {
-            benchmark::DoNotOptimize(
-                std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::general, 17));
-            benchmark::ClobberMemory();
-        }
-    }
-    set_time_per_value(state);
-}
-
 }  // namespace
 
-BENCHMARK(number_text);
-BENCHMARK(snprintf_g);
-BENCHMARK(to_chars_17_digits);
+BENCHMARK_CAPTURE(write_values, number_text,
+                  [](float value, char* text, std::size_t) { return format_number(value, text); });
+BENCHMARK_CAPTURE(write_values, snprintf_g, [](float value, char* text, std::size_t size) {
+    return std::snprintf(text, size, "%g", static_cast<double>(value));
+});
+BENCHMARK_CAPTURE(write_values, to_chars_17_digits, [](float value, char* text, std::size_t size) {
+    return std::to_chars(text, text + size, static_cast<double>(value), std::chars_format::general, 17).ptr;
+});

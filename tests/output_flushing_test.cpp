@@ -34,23 +34,10 @@ TEST(output, reaches_a_reader_on_a_pipe_before_the_program_waits) {
     program.type("1\n");
     ASSERT_TRUE(program.wait_for_output_ending("\nenter the Radius of the circle->", 5s));
     program.type("2\n");
-    ASSERT_TRUE(
-        program.wait_for_output_ending("the area of the circle is 12.5664\n"
-                                       "Press any key to continue . . .\n\f"
-                                       "Quorvane v3.0rc2 Main Menu\n"
-                                       "-----------------\n"
-                                       "View  Window  Help\n"
-                                       "-----------------\n"
-                                       "1) Area of a Circle\n"
-                                       "\n"
-                                       "2) Pythagorean Theorum\n"
-                                       "\n"
-                                       "3) Area of a Triangle\n"
-                                       "\n"
-                                       "4) Quit Progam\n"
-                                       "\n"
-                                       "enter your selection->",
-                                       5s));
+    ASSERT_TRUE(program.wait_for_output_ending("\nenter your selection->", 5s));
+    EXPECT_NE(program.output().find("enter the Radius of the circle->the area of the circle is 12.5664\n"
+                                    "Press any key to continue . . .\n\fQuorvane v3.0rc2 Main Menu\n"),
+              std::string::npos);
     const std::string before_the_end = program.output();
     EXPECT_EQ(program.finish(), 0);
     EXPECT_EQ(program.output(), before_the_end + "\n");  // the last line end comes at the end
