@@ -64,6 +64,10 @@ awk -v p="$program_time" -v f="$floor_time" -v n="$calculations" -v runs="$runs"
 }'
 
 # Peak resident memory: the same at a quarter, a half and the whole length.
+if [ ! -x /usr/bin/time ]; then
+    echo "peak resident memory: needs GNU time (apt-get install time)"
+    exit 0
+fi
 for part in 4 2 1; do
     generate $((calculations / part)) >"$work/part"
     kib=$(/usr/bin/time -f %M "$program" <"$work/part" 2>&1 >/dev/null)
