@@ -35,7 +35,8 @@ void flush_output() {
     const char* next = output_buffer;
     std::size_t left = output_length;
     while (left > 0) {
-        const ssize_t written = write(output_fd, next, left);
+        // left is at most the buffer's size, which fits every platform's count type
+        const ssize_t written = write(output_fd, next, static_cast<unsigned>(left));
         if (written > 0) {
             next += written;
             left -= static_cast<std::size_t>(written);
