@@ -27,7 +27,7 @@ void attach_output(int fd) {
 }
 
 bool output_is_terminal() {
-    if (output_terminal < 0) output_terminal = isatty(output_fd) ? 1 : 0;
+    if (output_terminal < 0) output_terminal = isatty(output_fd) != 0 ? 1 : 0;
     return output_terminal == 1;
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 void run_command(const char* command) {
     flush_output();
-    static_cast<void>(std::system(command));
+    // The command interpreter is what clears and pauses on this platform.
+    static_cast<void>(std::system(command));  // NOLINT(cert-env33-c)
 }
 
 }  // namespace
