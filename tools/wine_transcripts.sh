@@ -91,5 +91,5 @@ for ((i = 0; i < ${#sessions[@]}; i += 3)); do
         failed=$((failed + 1))
     fi
 done
-echo "Wine transcripts: $passed passed, $failed failed"
+echo "wine_transcripts: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
