@@ -1,9 +1,11 @@
 // Formatting a result: first six decimal digits and an exponent, then the layout.
 #include "number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -16,7 +18,7 @@ struct decimal {
 // with the seventh digit rounding half up.
 decimal six_digits(double magnitude) {
     char text[32];  // d.dddddddddddddddde+XXX
-    const auto end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 16).ptr;
+    auto* const end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 16).ptr;
     decimal result{};
     result.digits[0] = text[0];
     std::memcpy(result.digits + 1, text + 2, 5);
@@ -35,6 +37,36 @@ decimal six_digits(double magnitude) {
     return result;
 }
 
+// Fixed notation: the digits with the decimal point after the first
+// exponent + 1 of them, or behind zeros when the exponent is negative.
+char* write_fixed(const decimal& d, int last, char* p) {
+    if (d.exponent < 0) {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = -1; i > d.exponent; --i) *p++ = '0';
+        for (int i = 0; i <= last; ++i) *p++ = d.digits[i];
+    } else {
+        for (int i = 0; i <= d.exponent; ++i) *p++ = d.digits[i];
+        if (last > d.exponent) *p++ = '.';
+        for (int i = d.exponent + 1; i <= last; ++i) *p++ = d.digits[i];
+    }
+    return p;
+}
+
+// Exponent notation: one digit, the fraction, "e", the sign and three digits.
+char* write_exponent(const decimal& d, int last, char* p) {
+    *p++ = d.digits[0];
+    if (last > 0) *p++ = '.';
+    for (int i = 1; i <= last; ++i) *p++ = d.digits[i];
+    *p++ = 'e';
+    *p++ = d.exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(d.exponent);
+    *p++ = static_cast<char>('0' + magnitude / 100);
+    *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
+    return p;
+}
+
 }  // namespace
 
 std::size_t format_number(float value, char* out) {
@@ -45,33 +77,13 @@ std::size_t format_number(float value, char* out) {
     }
     if (std::signbit(value)) *p++ = '-';
     if (std::isinf(value)) {
-        std::memcpy(p, "1.#INF", 6);
-        return static_cast<std::size_t>(p + 6 - out);
+        constexpr std::string_view infinity = "1.#INF";
+        p = std::copy(infinity.begin(), infinity.end(), p);
+        return static_cast<std::size_t>(p - out);
     }
     const decimal d = six_digits(std::fabs(static_cast<double>(value)));
     int last = 5;  // the last digit kept: trailing zeros go
     while (last > 0 && d.digits[last] == '0') --last;
-    if (d.exponent >= -4 && d.exponent <= 5) {
-        if (d.exponent < 0) {
-            *p++ = '0';
-            *p++ = '.';
-            for (int i = -1; i > d.exponent; --i) *p++ = '0';
-            for (int i = 0; i <= last; ++i) *p++ = d.digits[i];
-        } else {
-            for (int i = 0; i <= d.exponent; ++i) *p++ = d.digits[i];
-            if (last > d.exponent) *p++ = '.';
-            for (int i = d.exponent + 1; i <= last; ++i) *p++ = d.digits[i];
-        }
-    } else {
-        *p++ = d.digits[0];
-        if (last > 0) *p++ = '.';
-        for (int i = 1; i <= last; ++i) *p++ = d.digits[i];
-        *p++ = 'e';
-        *p++ = d.exponent < 0 ? '-' : '+';
-        const int magnitude = std::abs(d.exponent);
-        *p++ = static_cast<char>('0' + magnitude / 100);
-        *p++ = static_cast<char>('0' + magnitude / 10 % 10);
-        *p++ = static_cast<char>('0' + magnitude % 10);
-    }
+    p = d.exponent >= -4 && d.exponent <= 5 ? write_fixed(d, last, p) : write_exponent(d, last, p);
     return static_cast<std::size_t>(p - out);
 }
