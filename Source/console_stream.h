@@ -8,6 +8,7 @@
 // The program keeps 0 and 1; tests hand it pipes, files and terminals.
 void attach_input(int fd);
 void attach_output(int fd);
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): input before output, as everywhere
 inline void console_attach(int input_fd, int output_fd) {
     attach_input(input_fd);
     attach_output(output_fd);

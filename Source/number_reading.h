@@ -22,13 +22,13 @@ public:
     // Offers the next character; true when it fits and has been taken.
     bool take(char c);
     // True when the scan may take no more characters.
-    bool full() const { return length_ == number_scan_limit; }
+    [[nodiscard]] bool full() const { return length_ == number_scan_limit; }
     // Drops an exponent letter (or its signs) that no digit follows; true when
     // a character was dropped and must go back to the input.
     bool give_back_dangling_exponent();
     // The value of the text taken, or empty when the read fails.
-    std::optional<float> value() const;
-    std::string_view text() const { return {text_, length_}; }
+    [[nodiscard]] std::optional<float> value() const;
+    [[nodiscard]] std::string_view text() const { return {text_, length_}; }
 
 private:
     char text_[number_scan_limit] = {};
