@@ -40,7 +40,7 @@ TEST(output, reaches_a_reader_on_a_pipe_before_the_program_waits) {
               std::string::npos);
     const std::string before_the_end = program.output();
     EXPECT_EQ(program.finish(), 0);
-    EXPECT_EQ(program.output(), before_the_end + "\n");  // the last line end comes at the end
+    EXPECT_EQ(program.output(), before_the_end + "\n");  // the end of input adds its line end
 }
 
 }  // namespace
