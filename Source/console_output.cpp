@@ -62,7 +62,6 @@ void output_bytes(std::string_view bytes) {
 void write_line(std::string_view text) {
     output_bytes(text);
     output_bytes("\n");
-    flush_output();
 }
 
 void write_prompt(std::string_view text) { output_bytes(text); }

@@ -40,6 +40,27 @@ private:
     bool exponent_digit_ = false;
 };
 
+// Inline: it runs for every character of every number read.
+inline bool number_scan::take(char c) {
+    if (full()) return false;
+    if (c >= '0' && c <= '9') {
+        (exponent_letter_ ? exponent_digit_ : mantissa_digit_) = true;
+    } else if (c == '+' || c == '-') {
+        if (length_ != 0 && !(exponent_letter_ && !exponent_digit_)) return false;
+    } else if (c == '.') {
+        if (point_ || exponent_letter_) return false;
+        point_ = true;
+    } else if (c == 'e' || c == 'E') {
+        if (exponent_letter_) return false;
+        exponent_letter_ = true;
+    } else {
+        return false;
+    }
+    text_[length_++] = c;
+    capped_ = full();
+    return true;
+}
+
 // The value of the longest leading decimal number of a text that holds a
 // mantissa digit: converted to double (beyond range: infinity; below 2^-1022:
 // zero), then to single precision, where a magnitude above the largest finite

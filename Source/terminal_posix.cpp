@@ -122,9 +122,9 @@ void show_prompt_and_wait_for_key() {
 }  // namespace
 
 void clear_screen() {
-    // Home, erase the screen, erase the scroll-back.
+    // Home, erase the screen, erase the scroll-back. The sequence travels in
+    // the same buffer as the text around it, so it needs no flush of its own.
     output_bytes(output_is_terminal() ? "\x1b[H\x1b[2J\x1b[3J" : "\f");
-    flush_output();
 }
 
 void pause_and_clear() {

@@ -1,9 +1,9 @@
 // Clearing and pausing on Windows: the command interpreter does both.
 //
-// Every text written before a command has been flushed already (a line end or
-// a read flushes), and the flush here makes sure of it: the interpreter writes
-// straight to the console. Its results are ignored; when it cannot be run the
-// console is neither cleared nor paused and the program goes on.
+// The interpreter writes straight to the console, so whatever the program has
+// written waits no longer: it is flushed before every command. Its results
+// are ignored; when it cannot be run the console is neither cleared nor paused
+// and the program goes on.
 #include <cstdlib>
 
 #include "console_stream.h"

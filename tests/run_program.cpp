@@ -1,5 +1,6 @@
 #include "run_program.h"
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,9 +20,14 @@ std::string read_all(int fd) {
     return text;
 }
 
-}  // namespace
+struct spawned {
+    pid_t child;
+    int input_fd;   // the write end of the child's standard input
+    int output_fd;  // the read end of its standard output
+    int errors_fd;  // the read end of its standard error
+};
 
-program_run run_program(std::string_view input) {
+spawned spawn_program() {
     int to_child[2], from_child[2], errors_from_child[2];
     if (pipe(to_child) != 0 || pipe(from_child) != 0 || pipe(errors_from_child) != 0) std::abort();
     posix_spawn_file_actions_t actions;
@@ -50,8 +56,20 @@ program_run run_program(std::string_view input) {
     close(to_child[0]);
     close(from_child[1]);
     close(errors_from_child[1]);
+    return {child, to_child[1], from_child[0], errors_from_child[0]};
+}
 
-    std::thread feeder([fd = to_child[1], input] {
+int exit_status(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+program_run run_program(std::string_view input) {
+    const spawned program = spawn_program();
+    std::thread feeder([fd = program.input_fd, input] {
         std::string_view left = input;
         while (!left.empty()) {
             const ssize_t put = write(fd, left.data(), left.size());
@@ -61,14 +79,54 @@ program_run run_program(std::string_view input) {
         close(fd);
     });
     std::string errors;
-    std::thread error_reader([&errors, fd = errors_from_child[0]] { errors = read_all(fd); });
+    std::thread error_reader([&errors, fd = program.errors_fd] { errors = read_all(fd); });
     program_run run;
-    run.output = read_all(from_child[0]);
+    run.output = read_all(program.output_fd);
     feeder.join();
     error_reader.join();
     run.errors = std::move(errors);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = exit_status(program.child);
     return run;
+}
+
+running_program::running_program() {
+    const spawned program = spawn_program();
+    child_ = program.child;
+    input_fd_ = program.input_fd;
+    output_fd_ = program.output_fd;
+    close(program.errors_fd);
+}
+
+running_program::~running_program() {
+    if (child_ < 0) return;
+    kill(child_, SIGKILL);
+    finish();
+}
+
+void running_program::type(std::string_view text) const {
+    if (write(input_fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+}
+
+bool running_program::wait_for_output_ending(std::string_view text, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!std::string_view(output_).ends_with(text)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd ready = {output_fd_, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+        char chunk[4096];
+        const ssize_t got = read(output_fd_, chunk, sizeof chunk);
+        if (got <= 0) return false;
+        output_.append(chunk, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+int running_program::finish() {
+    if (input_fd_ >= 0) close(input_fd_);
+    input_fd_ = -1;
+    output_ += read_all(output_fd_);
+    output_fd_ = -1;
+    const int status = exit_status(child_);
+    child_ = -1;
+    return status;
 }
