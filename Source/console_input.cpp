@@ -20,8 +20,11 @@ int input_fd = STDIN_FILENO;
 bool input_ended = false;  // end of input or a read error: never read again
 bool exhausted = false;
 
+// The program is about to wait for input, so whatever it has written so far
+// goes out first (see console_stream.h).
 bool refill_input() {
     if (input_ended) return false;
+    flush_output();
     input_buffer[0] = input_buffer[input_next - 1];
     for (;;) {
         const ssize_t got = read(input_fd, input_buffer + 1, input_capacity);
@@ -72,7 +75,6 @@ void note_input_exhausted() { exhausted = true; }
 bool input_exhausted() { return exhausted; }
 
 std::optional<char> read_selection() {
-    flush_output();
     skip_white_space();
     const int byte = peek_input_byte();
     if (byte < 0) {
@@ -84,7 +86,6 @@ std::optional<char> read_selection() {
 }
 
 std::optional<float> read_number() {
-    flush_output();
     skip_white_space();
     number_scan scan;
     while (!scan.full()) {

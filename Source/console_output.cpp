@@ -27,7 +27,7 @@ void attach_output(int fd) {
 }
 
 bool output_is_terminal() {
-    if (output_terminal < 0) output_terminal = isatty(output_fd) ? 1 : 0;
+    if (output_terminal < 0) output_terminal = isatty(output_fd) != 0 ? 1 : 0;
     return output_terminal == 1;
 }
 
@@ -35,7 +35,8 @@ void flush_output() {
     const char* next = output_buffer;
     std::size_t left = output_length;
     while (left > 0) {
-        const ssize_t written = write(output_fd, next, left);
+        // left is at most the buffer's size, which fits every platform's count type
+        const ssize_t written = write(output_fd, next, static_cast<unsigned>(left));
         if (written > 0) {
             next += written;
             left -= static_cast<std::size_t>(written);
@@ -61,7 +62,6 @@ void output_bytes(std::string_view bytes) {
 void write_line(std::string_view text) {
     output_bytes(text);
     output_bytes("\n");
-    flush_output();
 }
 
 void write_prompt(std::string_view text) { output_bytes(text); }

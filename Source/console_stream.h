@@ -8,12 +8,26 @@
 // The program keeps 0 and 1; tests hand it pipes, files and terminals.
 void attach_input(int fd);
 void attach_output(int fd);
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): input before output, as everywhere
 inline void console_attach(int input_fd, int output_fd) {
     attach_input(input_fd);
     attach_output(output_fd);
 }
 
 // Output. Bytes wait in the buffer until flush_output() or a full buffer.
+//
+// The buffer is written out only when someone can be waiting for it: just
+// before the program blocks on input (its input buffer is empty), before the
+// pause waits for a key at the terminal, when the buffer is full, and when the
+// program ends. Line ends do not flush. This is safe because a reader can only
+// be waiting for output while the program is itself waiting or gone: as long
+// as bytes are already at hand in the input buffer, the program goes on
+// working and reaches one of those points without waiting for anyone. So every
+// prompt and every line is out before the program waits, pauses or ends, and
+// the bytes and their order are the same as with a write at every line end;
+// a script that hands over its whole input at once just gets its transcript
+// in far fewer writes. Clearing the screen is bytes in the same buffer, so
+// nothing written before a clear can land after it.
 void output_bytes(std::string_view bytes);
 void flush_output();
 bool output_is_terminal();

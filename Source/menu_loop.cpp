@@ -19,6 +19,7 @@ namespace {
 // The input ended: the shell's prompt starts on a line of its own.
 int end_of_input(int status) {
     write_line("");
+    flush_output();
     return status;
 }
 

@@ -22,13 +22,13 @@ public:
     // Offers the next character; true when it fits and has been taken.
     bool take(char c);
     // True when the scan may take no more characters.
-    bool full() const { return length_ == number_scan_limit; }
+    [[nodiscard]] bool full() const { return length_ == number_scan_limit; }
     // Drops an exponent letter (or its signs) that no digit follows; true when
     // a character was dropped and must go back to the input.
     bool give_back_dangling_exponent();
     // The value of the text taken, or empty when the read fails.
-    std::optional<float> value() const;
-    std::string_view text() const { return {text_, length_}; }
+    [[nodiscard]] std::optional<float> value() const;
+    [[nodiscard]] std::string_view text() const { return {text_, length_}; }
 
 private:
     char text_[number_scan_limit] = {};
@@ -39,6 +39,27 @@ private:
     bool exponent_letter_ = false;
     bool exponent_digit_ = false;
 };
+
+// Inline: it runs for every character of every number read.
+inline bool number_scan::take(char c) {
+    if (full()) return false;
+    if (c >= '0' && c <= '9') {
+        (exponent_letter_ ? exponent_digit_ : mantissa_digit_) = true;
+    } else if (c == '+' || c == '-') {
+        if (length_ != 0 && !(exponent_letter_ && !exponent_digit_)) return false;
+    } else if (c == '.') {
+        if (point_ || exponent_letter_) return false;
+        point_ = true;
+    } else if (c == 'e' || c == 'E') {
+        if (exponent_letter_) return false;
+        exponent_letter_ = true;
+    } else {
+        return false;
+    }
+    text_[length_++] = c;
+    capped_ = full();
+    return true;
+}
 
 // The value of the longest leading decimal number of a text that holds a
 // mantissa digit: converted to double (beyond range: infinity; below 2^-1022:

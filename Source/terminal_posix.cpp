@@ -43,9 +43,9 @@ void raise_now(int signal_number) {
     sigset_t just_this;
     sigemptyset(&just_this);
     sigaddset(&just_this, signal_number);
-    signal(signal_number, SIG_DFL);
+    static_cast<void>(signal(signal_number, SIG_DFL));
     sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-    raise(signal_number);
+    static_cast<void>(raise(signal_number));
 }
 
 // The signal ends the program as it would have, with the terminal restored.
@@ -54,7 +54,7 @@ void on_ending_signal(int signal_number) {
     raise_now(signal_number);
 }
 
-void on_stop_signal(int);
+void on_stop_signal(int signal_number);
 
 // A signal that is ignored (under nohup, or in a background job) stays ignored.
 void install(int signal_number, void (*handler)(int), struct sigaction* previous) {
@@ -127,9 +127,9 @@ void show_prompt_and_wait_for_key() {
 }  // namespace
 
 void clear_screen() {
-    // Home, erase the screen, erase the scroll-back.
+    // Home, erase the screen, erase the scroll-back. The sequence travels in
+    // the same buffer as the text around it, so it needs no flush of its own.
     output_bytes(output_is_terminal() ? "\x1b[H\x1b[2J\x1b[3J" : "\f");
-    flush_output();
 }
 
 void pause_and_clear() {

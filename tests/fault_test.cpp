@@ -81,7 +81,7 @@ fault_run run_with_output(const std::string& input, broken_output output) {
     if (output == broken_output::full_device) posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
     if (output == broken_output::closed) posix_spawn_file_actions_addclose(&actions, 1);
     if (output == broken_output::pipe_without_reader) posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-    const pid_t child = spawn_program(&actions);
+    const pid_t child = start_program(&actions);
     close(pipe_ends[0]);  // no reader: a write to the pipe raises SIGPIPE
     close(pipe_ends[1]);
 

@@ -1,5 +1,6 @@
 #include "run_program.h"
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,9 +20,42 @@ std::string read_all(int fd) {
     return text;
 }
 
+struct spawned {
+    pid_t child;
+    int input_fd;   // the write end of the child's standard input
+    int output_fd;  // the read end of its standard output
+    int errors_fd;  // the read end of its standard error
+};
+
+spawned spawn_program() {
+    int to_child[2], from_child[2], errors_from_child[2];
+    if (pipe(to_child) != 0 || pipe(from_child) != 0 || pipe(errors_from_child) != 0) std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errors_from_child[1], 2);
+    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], errors_from_child[0], errors_from_child[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    // The test process ignores SIGPIPE (a program may end before taking all
+    // its input); the child gets the default back.
+    std::signal(SIGPIPE, SIG_IGN);
+    const pid_t child = start_program(&actions);
+    close(to_child[0]);
+    close(from_child[1]);
+    close(errors_from_child[1]);
+    return {child, to_child[1], from_child[0], errors_from_child[0]};
+}
+
+int exit_status(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace
 
-pid_t spawn_program(posix_spawn_file_actions_t* actions) {
+pid_t start_program(posix_spawn_file_actions_t* actions) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t default_signals;
@@ -39,24 +73,8 @@ pid_t spawn_program(posix_spawn_file_actions_t* actions) {
 }
 
 program_run run_program(std::string_view input) {
-    int to_child[2], from_child[2], errors_from_child[2];
-    if (pipe(to_child) != 0 || pipe(from_child) != 0 || pipe(errors_from_child) != 0) std::abort();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errors_from_child[1], 2);
-    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], errors_from_child[0], errors_from_child[1]})
-        posix_spawn_file_actions_addclose(&actions, fd);
-    // The test process ignores SIGPIPE (a program may end before taking all
-    // its input); the child gets the default back.
-    std::signal(SIGPIPE, SIG_IGN);
-    const pid_t child = spawn_program(&actions);
-    close(to_child[0]);
-    close(from_child[1]);
-    close(errors_from_child[1]);
-
-    std::thread feeder([fd = to_child[1], input] {
+    const spawned program = spawn_program();
+    std::thread feeder([fd = program.input_fd, input] {
         std::string_view left = input;
         while (!left.empty()) {
             const ssize_t put = write(fd, left.data(), left.size());
@@ -66,14 +84,54 @@ program_run run_program(std::string_view input) {
         close(fd);
     });
     std::string errors;
-    std::thread error_reader([&errors, fd = errors_from_child[0]] { errors = read_all(fd); });
+    std::thread error_reader([&errors, fd = program.errors_fd] { errors = read_all(fd); });
     program_run run;
-    run.output = read_all(from_child[0]);
+    run.output = read_all(program.output_fd);
     feeder.join();
     error_reader.join();
     run.errors = std::move(errors);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = exit_status(program.child);
     return run;
+}
+
+running_program::running_program() {
+    const spawned program = spawn_program();
+    child_ = program.child;
+    input_fd_ = program.input_fd;
+    output_fd_ = program.output_fd;
+    close(program.errors_fd);
+}
+
+running_program::~running_program() {
+    if (child_ < 0) return;
+    kill(child_, SIGKILL);
+    finish();
+}
+
+void running_program::type(std::string_view text) const {
+    if (write(input_fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+}
+
+bool running_program::wait_for_output_ending(std::string_view text, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!std::string_view(output_).ends_with(text)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd ready = {output_fd_, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+        char chunk[4096];
+        const ssize_t got = read(output_fd_, chunk, sizeof chunk);
+        if (got <= 0) return false;
+        output_.append(chunk, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+int running_program::finish() {
+    if (input_fd_ >= 0) close(input_fd_);
+    input_fd_ = -1;
+    output_ += read_all(output_fd_);
+    output_fd_ = -1;
+    const int status = exit_status(child_);
+    child_ = -1;
+    return status;
 }

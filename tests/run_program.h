@@ -3,7 +3,9 @@
 #pragma once
 
 #include <spawn.h>
+#include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -17,4 +19,28 @@ program_run run_program(std::string_view input);
 
 // Starts the built program with the given descriptor actions (which it then
 // destroys) and SIGPIPE at its default; gives the child's process id.
-pid_t spawn_program(posix_spawn_file_actions_t* actions);
+pid_t start_program(posix_spawn_file_actions_t* actions);
+
+// The program on pipes that stay open: the test types into its standard input
+// a piece at a time and watches what reaches its standard output meanwhile.
+class running_program {
+public:
+    running_program();
+    ~running_program();
+    running_program(const running_program&) = delete;
+    running_program& operator=(const running_program&) = delete;
+
+    void type(std::string_view text) const;
+    // Reads the output until it ends with the text (true) or the time is up.
+    bool wait_for_output_ending(std::string_view text, std::chrono::milliseconds limit);
+    // Closes the standard input, reads the output to its end, gives the status
+    // as run_program does.
+    int finish();
+    const std::string& output() const { return output_; }
+
+private:
+    int input_fd_ = -1;
+    int output_fd_ = -1;
+    pid_t child_ = -1;
+    std::string output_;
+};
