@@ -56,11 +56,16 @@ void on_ending_signal(int signal_number) {
 
 void on_stop_signal(int signal_number);
 
+// A signal that is ignored (under nohup, or in a background job) stays ignored.
 void install(int signal_number, void (*handler)(int), struct sigaction* previous) {
+    struct sigaction current = {};
+    sigaction(signal_number, nullptr, &current);
+    if (previous != nullptr) *previous = current;
+    if (current.sa_handler == SIG_IGN) return;
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, previous);
+    sigaction(signal_number, &action, nullptr);
 }
 
 // Ctrl+Z: suspend with the terminal restored; after fg the wait goes on.

@@ -40,19 +40,7 @@ spawned spawn_program() {
     // The test process ignores SIGPIPE (a program may end before taking all
     // its input); the child gets the default back.
     std::signal(SIGPIPE, SIG_IGN);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t default_signals;
-    sigemptyset(&default_signals);
-    sigaddset(&default_signals, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &default_signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    char program[] = QUORVANE_PROGRAM;
-    char* argv[] = {program, nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program, &actions, &attributes, argv, environ) != 0) std::abort();
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t child = start_program(&actions);
     close(to_child[0]);
     close(from_child[1]);
     close(errors_from_child[1]);
@@ -66,6 +54,23 @@ int exit_status(pid_t child) {
 }
 
 }  // namespace
+
+pid_t start_program(posix_spawn_file_actions_t* actions) {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t default_signals;
+    sigemptyset(&default_signals);
+    sigaddset(&default_signals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &default_signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    char program[] = QUORVANE_PROGRAM;
+    char* argv[] = {program, nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program, actions, &attributes, argv, environ) != 0) std::abort();
+    posix_spawn_file_actions_destroy(actions);
+    posix_spawnattr_destroy(&attributes);
+    return child;
+}
 
 program_run run_program(std::string_view input) {
     const spawned program = spawn_program();

@@ -2,6 +2,7 @@
 // given text and its standard output (and error) collected through pipes.
 #pragma once
 
+#include <spawn.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -15,6 +16,10 @@ struct program_run {
 };
 
 program_run run_program(std::string_view input);
+
+// Starts the built program with the given descriptor actions (which it then
+// destroys) and SIGPIPE at its default; gives the child's process id.
+pid_t start_program(posix_spawn_file_actions_t* actions);
 
 // The program on pipes that stay open: the test types into its standard input
 // a piece at a time and watches what reaches its standard output meanwhile.

@@ -1,0 +1,185 @@
+// Hostile input and faults around the program: a line far longer than the
+// input buffer, standard output that fails or is gone, and the terminal hung
+// up while the program waits for a key.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "case_name.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "run_program.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
+    return found;
+}
+
+TEST(hostile_input, long_line_at_a_number_prompt_is_dropped_once) {
+    // Sixteen times the input buffer: the scan stops at 20 digits, the rest of
+    // the line is dropped without being kept anywhere, and the next line is read.
+    const std::string digits(std::size_t{1} << 20, '7');
+    const program_run run = run_program("1\n" + digits + "\n2\n4\n");
+    EXPECT_EQ(count(run.output, "Please enter a number\n"), 1U);
+    EXPECT_EQ(count(run.output, "the area of the circle is 12.5664\n"), 1U);
+    EXPECT_LT(run.output.size(), 1000U);  // nothing of the line comes back
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+}
+
+// Waits up to ten seconds for the child to end; its raw wait status, or -1
+// when it did not end (it is killed then).
+int wait_for_end(pid_t child) {
+    int status = 0;
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (waitpid(child, &status, WNOHANG) == child) return status;
+        std::this_thread::sleep_for(10ms);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+}
+
+int memory_file_holding(const std::string& contents) {
+    const int fd = memfd_create("fault", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, contents.data(), contents.size()) != static_cast<ssize_t>(contents.size())) std::abort();
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+enum class broken_output { full_device, closed, pipe_without_reader };
+
+struct fault_run {
+    int status = -1;  // the raw wait status, or -1 when the program did not end
+    std::string errors;
+};
+
+// Runs the program on the input with standard output broken in the given way.
+fault_run run_with_output(const std::string& input, broken_output output) {
+    const int input_fd = memory_file_holding(input);
+    const int errors_fd = memory_file_holding("");
+    int pipe_ends[2] = {-1, -1};
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input_fd, 0);
+    posix_spawn_file_actions_adddup2(&actions, errors_fd, 2);
+    if (output == broken_output::full_device) posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    if (output == broken_output::closed) posix_spawn_file_actions_addclose(&actions, 1);
+    if (output == broken_output::pipe_without_reader) posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+    const pid_t child = start_program(&actions);
+    close(pipe_ends[0]);  // no reader: a write to the pipe raises SIGPIPE
+    close(pipe_ends[1]);
+
+    fault_run run;
+    run.status = wait_for_end(child);
+    run.errors.resize(static_cast<std::size_t>(lseek(errors_fd, 0, SEEK_END)));
+    if (pread(errors_fd, run.errors.data(), run.errors.size(), 0) < 0) std::abort();
+    close(input_fd);
+    close(errors_fd);
+    return run;
+}
+
+struct output_fault_case {
+    const char* name;
+    broken_output output;
+    std::string input;
+    int exit_status;
+};
+
+std::ostream& operator<<(std::ostream& out, const output_fault_case& c) { return out << c.name; }
+
+class output_fault : public testing::TestWithParam<output_fault_case> {};
+
+TEST_P(output_fault, writes_are_dropped_and_the_program_ends_as_usual) {
+    const output_fault_case& c = GetParam();
+    const fault_run run = run_with_output(c.input, c.output);
+    ASSERT_NE(run.status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), c.exit_status);
+    EXPECT_EQ(run.errors, "");
+}
+
+const std::string hostile_selections = std::string(4096, '\0') + std::string(4096, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    broken, output_fault,
+    testing::Values(output_fault_case{"full_device_quit", broken_output::full_device, "1\n2\nT 3 4\n4\n", 0},
+                    output_fault_case{"full_device_end_at_a_prompt", broken_output::full_device, "2\n3\n", 1},
+                    output_fault_case{"full_device_invalid_selections", broken_output::full_device, hostile_selections,
+                                      0},
+                    output_fault_case{"closed_quit", broken_output::closed, "1\n2\nT 3 4\n4\n", 0},
+                    output_fault_case{"closed_end_at_a_prompt", broken_output::closed, "2\n3\n", 1},
+                    output_fault_case{"closed_invalid_selections", broken_output::closed, hostile_selections, 0}),
+    case_name{});
+
+TEST(output_fault, pipe_without_reader_ends_the_program_by_SIGPIPE) {
+    const fault_run run = run_with_output("1\n2\n4\n", broken_output::pipe_without_reader);
+    ASSERT_NE(run.status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFSIGNALED(run.status));
+    EXPECT_EQ(WTERMSIG(run.status), SIGPIPE);
+}
+
+// Starts the program in a pseudo-terminal, waits for the pause prompt, then
+// closes the terminal's master side: a hang-up while the program waits for a
+// key. Gives the raw wait status, or -1 when the program did not end.
+int hang_up_at_the_pause(bool hang_up_ignored) {
+    int master = -1;
+    winsize size = {24, 80, 0, 0};
+    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    if (child == 0) {
+        signal(SIGHUP, hang_up_ignored ? SIG_IGN : SIG_DFL);
+        execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0) std::abort();
+    std::string screen;
+    const std::string pause = "Press any key to continue . . . ";
+    bool typed = false;
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    while (screen.find(pause) == std::string::npos && std::chrono::steady_clock::now() < give_up) {
+        if (!typed && screen.find("enter your selection->") != std::string::npos) {
+            typed = write(master, "x\n", 2) == 2;
+        }
+        pollfd ready = {master, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char chunk[1024];
+        const ssize_t got = read(master, chunk, sizeof chunk);
+        if (got > 0) screen.append(chunk, static_cast<std::size_t>(got));
+    }
+    std::this_thread::sleep_for(100ms);  // the program is in its wait for the key
+    close(master);
+    return wait_for_end(child);
+}
+
+TEST(terminal_fault, hang_up_during_the_pause_ends_the_program_by_SIGHUP) {
+    const int status = hang_up_at_the_pause(false);
+    ASSERT_NE(status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGHUP);
+}
+
+TEST(terminal_fault, hang_up_ignored_ends_the_wait_and_then_the_input) {
+    // As under nohup: the hang-up does not end the program, the wait for the
+    // key ends, and the input from the dead terminal ends the session.
+    const int status = hang_up_at_the_pause(true);
+    ASSERT_NE(status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
