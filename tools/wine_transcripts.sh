@@ -23,20 +23,17 @@ export WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
-# run NAME INPUT COMMAND...: the input (printf format) goes in through a pipe
-# that is filled and closed before the command starts, so that the pause's
-# read finds the end of input rather than bytes the program has yet to read.
+# run NAME INPUT COMMAND...: the input (printf format) goes in through a pipe.
+# printf writes it in one piece and ends at once, so the pause's read finds the
+# end of input rather than bytes the program has yet to read.
 # Leaves NAME.out, NAME.err and NAME.status in the work folder.
 run() {
-    local name=$1 input=$2 in status
+    local name=$1 input=$2 status
     shift 2
-    exec {in}< <(printf "$input")
-    wait $!
     set +e
-    "$@" <&"$in" 2>"$work/$name.err" | cat >"$work/$name.out"
-    status=${PIPESTATUS[0]}
+    printf "$input" | "$@" 2>"$work/$name.err" | cat >"$work/$name.out"
+    status=${PIPESTATUS[1]}
     set -e
-    exec {in}<&-
     echo "$status" >"$work/$name.status"
 }
 
