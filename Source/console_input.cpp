@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "console_stream.h"
+#include "line_editor.h"
 #include "number_reading.h"
 #include "quorvane.h"
 
@@ -20,23 +21,39 @@ int input_fd = STDIN_FILENO;
 bool input_ended = false;  // end of input or a read error: never read again
 bool exhausted = false;
 
-// The program is about to wait for input, so whatever it has written so far
-// goes out first (see console_stream.h).
-bool refill_input() {
-    if (input_ended) return false;
-    flush_output();
-    input_buffer[0] = input_buffer[input_next - 1];
+int editing = -1;  // lines through the line editor: unknown until the first refill
+
+// Reads what the input gives at once (a line from a terminal in canonical
+// mode) after the kept byte; 0 at the end of input or on an error.
+std::size_t read_input() {
     for (;;) {
         const ssize_t got = read(input_fd, input_buffer + 1, input_capacity);
-        if (got > 0) {
-            input_next = 1;
-            input_end = 1 + static_cast<std::size_t>(got);
-            return true;
-        }
-        if (got < 0 && errno == EINTR) continue;
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) return 0;
+    }
+}
+
+// The program is about to wait for input, so whatever it has written so far
+// goes out first (see console_stream.h); the line editor writes all but the
+// prompt, which it draws itself.
+bool refill_input() {
+    if (input_ended) return false;
+    if (editing < 0) editing = line_editor_wanted(input_fd, output_descriptor()) ? 1 : 0;
+    input_buffer[0] = input_buffer[input_next - 1];
+    std::size_t got = 0;
+    if (editing == 1) {
+        got = read_edited_line(input_buffer + 1, input_capacity);
+    } else {
+        flush_output();
+        got = read_input();
+    }
+    if (got == 0) {
         input_ended = true;
         return false;
     }
+    input_next = 1;
+    input_end = 1 + got;
+    return true;
 }
 
 bool is_white_space(int byte) { return (byte >= 0x09 && byte <= 0x0D) || byte == ' '; }
@@ -48,6 +65,7 @@ void attach_input(int fd) {
     input_next = input_end = 1;
     input_ended = false;
     exhausted = false;
+    editing = -1;
 }
 
 int peek_input_byte() {

@@ -15,6 +15,8 @@ namespace {
 constexpr std::size_t output_capacity = 1 << 16;
 char output_buffer[output_capacity];
 std::size_t output_length = 0;
+// The prompt taken out of the buffer for the line editor, NUL-terminated.
+char prompt_text[output_capacity + 1];
 int output_fd = STDOUT_FILENO;
 int output_terminal = -1;  // unknown until first asked
 
@@ -30,6 +32,8 @@ bool output_is_terminal() {
     if (output_terminal < 0) output_terminal = isatty(output_fd) != 0 ? 1 : 0;
     return output_terminal == 1;
 }
+
+int output_descriptor() { return output_fd; }
 
 void flush_output() {
     const char* next = output_buffer;
@@ -47,6 +51,16 @@ void flush_output() {
         }
     }
     output_length = 0;
+}
+
+const char* take_prompt() {
+    const std::size_t last_line_end = std::string_view(output_buffer, output_length).rfind('\n');
+    const std::size_t start = last_line_end == std::string_view::npos ? 0 : last_line_end + 1;
+    std::memcpy(prompt_text, output_buffer + start, output_length - start);
+    prompt_text[output_length - start] = '\0';
+    output_length = start;
+    flush_output();
+    return prompt_text;
 }
 
 void output_bytes(std::string_view bytes) {

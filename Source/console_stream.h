@@ -31,6 +31,11 @@ inline void console_attach(int input_fd, int output_fd) {
 void output_bytes(std::string_view bytes);
 void flush_output();
 bool output_is_terminal();
+int output_descriptor();
+// For the line editor, which draws the prompt itself: takes the bytes after the
+// last line end out of the buffer and gives them NUL-terminated (valid until
+// the next call); everything before them is written out.
+const char* take_prompt();
 
 // Input. peek_input_byte() gives the next byte (0 to 255) without taking it,
 // or -1 at the end of input; it waits for a line when the buffer is empty.

@@ -1,17 +1,21 @@
 // Clearing and pausing on a POSIX system.
 //
-// On a terminal: escape sequences clear it, and the pause waits for one key
-// at the controlling terminal with line buffering and echo off, restoring the
-// terminal's settings on every way out. Elsewhere (a file or a pipe) a form
-// feed marks the clearing and the pause prompt is written without waiting.
+// On a terminal: the terminal's own sequence clears it, and the pause waits
+// for one key at the controlling terminal with line buffering and echo off,
+// restoring the terminal's settings on every way out. Elsewhere (a file or a
+// pipe) a form feed marks the clearing and the pause prompt is written without
+// waiting.
 #include <fcntl.h>
 #include <poll.h>
+#include <termcap.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
+#include <string_view>
 
 #include "console_stream.h"
 #include "key_press.h"
@@ -124,12 +128,46 @@ void show_prompt_and_wait_for_key() {
     tty_fd = -1;
 }
 
+// The clearing sequence of the terminal named by TERM, from the terminal
+// database: clear the screen ("cl"), then the scroll-back where the terminal
+// can ("E3"); on xterm and its kin ESC [H ESC [2J ESC [3J. A terminal that
+// cannot clear (TERM=dumb, unset or unknown to the database) gets a line end,
+// so that each screen starts on a line of its own.
+char clear_sequence[128];
+std::size_t clear_length = 0;
+bool clear_looked_up = false;
+
+int append_clear_byte(int byte) {
+    if (clear_length < sizeof clear_sequence) clear_sequence[clear_length++] = static_cast<char>(byte);
+    return byte;
+}
+
+void look_up_clear() {
+    clear_looked_up = true;
+    const char* name = std::getenv("TERM");  // NOLINT(concurrency-mt-unsafe): one thread
+    if (name != nullptr && *name != '\0' && tgetent(nullptr, name) == 1) {
+        const char* screen = tgetstr("cl", nullptr);
+        const char* scroll_back = tgetstr("E3", nullptr);
+        if (screen != nullptr) tputs(screen, 1, append_clear_byte);
+        if (screen != nullptr && scroll_back != nullptr) tputs(scroll_back, 1, append_clear_byte);
+    }
+    if (clear_length == 0 || clear_length == sizeof clear_sequence) {
+        clear_sequence[0] = '\n';
+        clear_length = 1;
+    }
+}
+
 }  // namespace
 
 void clear_screen() {
-    // Home, erase the screen, erase the scroll-back. The sequence travels in
-    // the same buffer as the text around it, so it needs no flush of its own.
-    output_bytes(output_is_terminal() ? "\x1b[H\x1b[2J\x1b[3J" : "\f");
+    // The sequence travels in the same buffer as the text around it, so it
+    // needs no flush of its own.
+    if (!output_is_terminal()) {
+        output_bytes("\f");
+        return;
+    }
+    if (!clear_looked_up) look_up_clear();
+    output_bytes(std::string_view(clear_sequence, clear_length));
 }
 
 void pause_and_clear() {
