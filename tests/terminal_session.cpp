@@ -1,0 +1,212 @@
+#include "terminal_session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/pidfd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+int milliseconds_until(std::chrono::steady_clock::time_point end) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+bool readable_within(int fd, int timeout_ms) {
+    pollfd ready = {fd, POLLIN, 0};
+    return poll(&ready, 1, timeout_ms) > 0;
+}
+
+[[noreturn]] void exec_program() {
+    signal(SIGINT, SIG_DFL);
+    signal(SIGPIPE, SIG_DFL);
+    execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+const int job_control_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGINT, SIGQUIT};
+
+// The session leader under the shell: what an interactive shell does for one
+// foreground job. Reports the program's id, then every stop and the end.
+[[noreturn]] void run_shell(int reports, int requests) {
+    for (const int signal_number : job_control_signals) signal(signal_number, SIG_IGN);
+    const pid_t program = fork();
+    if (program == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(STDIN_FILENO, getpid());  // both sides do it: no race with the exec
+        for (const int signal_number : job_control_signals) signal(signal_number, SIG_DFL);
+        exec_program();
+    }
+    if (program < 0) _exit(126);
+    setpgid(program, program);
+    tcsetpgrp(STDIN_FILENO, program);
+    if (write(reports, &program, sizeof program) != sizeof program) _exit(126);
+    for (;;) {
+        int status = 0;
+        if (waitpid(program, &status, WUNTRACED) < 0) {
+            if (errno == EINTR) continue;
+            _exit(126);
+        }
+        // A stopped job gives the terminal back to the shell. Its settings are
+        // left as the program left them, so that the test sees those.
+        if (WIFSTOPPED(status)) tcsetpgrp(STDIN_FILENO, getpgrp());
+        if (write(reports, &status, sizeof status) != sizeof status || !WIFSTOPPED(status)) _exit(0);
+        char request = 0;
+        if (read(requests, &request, 1) != 1) {
+            kill(-program, SIGKILL);
+            _exit(0);
+        }
+        tcsetpgrp(STDIN_FILENO, program);
+        kill(-program, SIGCONT);
+    }
+}
+
+}  // namespace
+
+terminal_session::terminal_session(session_parent parent) {
+    int reports[2] = {-1, -1};
+    int requests[2] = {-1, -1};
+    if (parent == session_parent::job_control_shell &&
+        (pipe2(reports, O_CLOEXEC) != 0 || pipe2(requests, O_CLOEXEC) != 0))
+        std::abort();
+    winsize size = {24, 80, 0, 0};
+    child_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (child_ < 0) std::abort();
+    if (child_ == 0) {
+        if (parent == session_parent::none) exec_program();
+        close(reports[0]);
+        close(requests[1]);
+        run_shell(reports[1], requests[0]);
+    }
+    program_ = child_;
+    if (parent == session_parent::job_control_shell) {
+        close(reports[1]);
+        close(requests[0]);
+        reports_ = reports[0];
+        requests_ = requests[1];
+        if (!readable_within(reports_, 10'000) || read(reports_, &program_, sizeof program_) != sizeof program_)
+            std::abort();
+    }
+}
+
+terminal_session::~terminal_session() {
+    if (!ended_) {
+        kill(program_, SIGKILL);
+        if (reports_ >= 0) next_report(10s);  // the shell reports the end and ends
+    }
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+    close(master_);
+    if (reports_ >= 0) close(reports_);
+    if (requests_ >= 0) close(requests_);
+}
+
+void terminal_session::type(const std::string& keys) const {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+}
+
+bool terminal_session::wait_for(const std::string& text, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (screen_.find(text, seen_) == std::string::npos) {
+        const int left = milliseconds_until(end);
+        if (left == 0 || !read_some(left)) return false;
+    }
+    seen_ = screen_.find(text, seen_) + text.size();
+    return true;
+}
+
+std::string terminal_session::more_within(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const int left = milliseconds_until(end);
+        if (left == 0 || !read_some(left)) break;
+    }
+    return screen_.substr(seen_);
+}
+
+bool terminal_session::running() {
+    if (ended_) return false;
+    if (reports_ >= 0) return !readable_within(reports_, 0);
+    return waitpid(child_, &status_, WNOHANG) == 0;
+}
+
+int terminal_session::end_status(std::chrono::milliseconds limit) {
+    if (ended_) return status_;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    if (reports_ >= 0) {
+        for (int status = next_report(limit); status != -1;
+             status = next_report(std::chrono::milliseconds(milliseconds_until(end)))) {
+            if (!WIFSTOPPED(status)) {
+                ended_ = true;
+                status_ = status;
+                return status;
+            }
+        }
+    } else {
+        const int pidfd = pidfd_open(child_, 0);
+        const bool ended = pidfd >= 0 && readable_within(pidfd, milliseconds_until(end));
+        if (pidfd >= 0) close(pidfd);
+        if (ended && waitpid(child_, &status_, 0) == child_) {
+            ended_ = true;
+            return status_;
+        }
+    }
+    return -1;
+}
+
+termios terminal_session::settings() const {
+    termios now{};
+    tcgetattr(master_, &now);
+    return now;
+}
+
+bool terminal_session::wait_for_canonical(bool canonical, std::chrono::milliseconds limit) const {
+    // The terminal tells nobody when its settings change: look again and again.
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (((settings().c_lflag & ICANON) != 0) != canonical) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        usleep(1000);
+    }
+    return true;
+}
+
+bool terminal_session::wait_for_stop(std::chrono::milliseconds limit) {
+    if (reports_ < 0) return false;
+    const int status = next_report(limit);
+    if (status != -1 && !WIFSTOPPED(status)) {
+        ended_ = true;
+        status_ = status;
+    }
+    return status != -1 && WIFSTOPPED(status);
+}
+
+void terminal_session::resume_in_foreground() {
+    const char request = 'f';
+    ASSERT_EQ(write(requests_, &request, 1), 1);
+}
+
+bool terminal_session::read_some(int timeout_ms) {
+    if (!readable_within(master_, timeout_ms)) return false;
+    char chunk[4096];
+    const ssize_t got = read(master_, chunk, sizeof chunk);
+    if (got <= 0) return false;
+    screen_.append(chunk, static_cast<std::size_t>(got));
+    return true;
+}
+
+int terminal_session::next_report(std::chrono::milliseconds limit) {
+    int status = -1;
+    if (limit.count() <= 0 || !readable_within(reports_, static_cast<int>(limit.count())) ||
+        read(reports_, &status, sizeof status) != sizeof status)
+        return -1;
+    return status;
+}

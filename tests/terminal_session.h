@@ -1,0 +1,66 @@
+// The built program in a pseudo-terminal, driven as a person at the keyboard
+// would: keys typed, the screen read, the terminal's settings looked at.
+//
+// Started directly, the program leads the terminal's session, and a session
+// leader's process group is orphaned, so the kernel discards the stop signals
+// (Ctrl+Z) that reach it. Started under a shell, a small job-control parent
+// leads the session instead, as a login shell would: it runs the program in a
+// process group of its own in the foreground, takes the terminal back when the
+// program stops, and on request brings it to the foreground again ("fg").
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+
+enum class session_parent { none, job_control_shell };
+
+class terminal_session {
+public:
+    explicit terminal_session(session_parent parent = session_parent::none);
+    ~terminal_session();
+    terminal_session(const terminal_session&) = delete;
+    terminal_session& operator=(const terminal_session&) = delete;
+
+    void type(const std::string& keys) const;
+    // Reads the screen until the text has appeared after the last text waited
+    // for (true) or the time is up.
+    bool wait_for(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // What has appeared since the last text waited for, within the time.
+    std::string more_within(std::chrono::milliseconds limit);
+    // The program's process id (for /proc/<pid>/...).
+    pid_t program() const { return program_; }
+    bool running();
+    // Waits for the program's end; gives the raw wait status, or -1 when it
+    // has not ended within the time (it is killed then).
+    int end_status(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // The terminal's settings now, read at the master side.
+    termios settings() const;
+    // Waits until the terminal has the wanted line mode: canonical (true) or
+    // key by key (false). False when the time is up first.
+    bool wait_for_canonical(bool canonical, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+
+    // Under the shell only. Waits until the program has stopped (true), and
+    // the shell has taken the terminal back; the settings are then those the
+    // program left. False when it ended or the time is up.
+    bool wait_for_stop(std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // The shell's "fg": the program's group in the foreground again, SIGCONT.
+    void resume_in_foreground();
+
+private:
+    bool read_some(int timeout_ms);
+    // The next wait status that the shell reports, or -1 when none comes in time.
+    int next_report(std::chrono::milliseconds limit);
+
+    int master_ = -1;
+    pid_t child_ = -1;    // the process forkpty made: the program, or the shell
+    pid_t program_ = -1;  // the program itself
+    int reports_ = -1;    // from the shell: the program's id, then wait statuses
+    int requests_ = -1;   // to the shell: one byte for each "fg"
+    bool ended_ = false;
+    int status_ = 0;
+    std::string screen_;
+    std::size_t seen_ = 0;
+};
