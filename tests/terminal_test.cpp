@@ -8,22 +8,29 @@
 #include <csignal>
 #include <string>
 
+#include "terminal_screen.h"
 #include "terminal_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
+// The clear of an xterm, from its entry in the terminal database.
 const std::string clear = "\x1b[H\x1b[2J\x1b[3J";
 
-TEST(terminal, menu_prompt_is_on_screen_while_the_program_waits) {
+class terminal : public testing::Test {
+protected:
+    void SetUp() override { setenv("TERM", "xterm", 1); }
+};
+
+TEST_F(terminal, menu_prompt_is_on_screen_while_the_program_waits) {
     terminal_session session;
     ASSERT_TRUE(session.wait_for("\r\n\r\nenter your selection->"));
     EXPECT_EQ(session.more_within(200ms), "");
     EXPECT_TRUE(session.running());
 }
 
-TEST(terminal, pause_waits_for_one_key_which_is_not_a_selection) {
+TEST_F(terminal, pause_waits_for_one_key_which_is_not_a_selection) {
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("1\n");
@@ -38,10 +45,12 @@ TEST(terminal, pause_waits_for_one_key_which_is_not_a_selection) {
     ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     EXPECT_EQ(session.more_within(300ms), "");  // the x was not taken as a selection
-    EXPECT_NE(session.settings().c_lflag & ICANON, 0U);
+    session.type("Q\n");
+    ASSERT_TRUE(WIFEXITED(session.end_status()));
+    expect_same_modes(session.settings(), fresh_terminal_settings());
 }
 
-TEST(terminal, arrow_key_is_taken_whole) {
+TEST_F(terminal, arrow_key_is_taken_whole) {
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("x\n");
@@ -55,10 +64,9 @@ TEST(terminal, arrow_key_is_taken_whole) {
     EXPECT_EQ(session.more_within(100ms), "Q\r\n");  // no [A, no pause, no clearing
 }
 
-TEST(terminal, interrupt_at_the_pause_restores_the_settings) {
+TEST_F(terminal, interrupt_at_the_pause_restores_the_settings) {
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
-    const termios before = session.settings();
     session.type("q\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     EXPECT_EQ(session.settings().c_lflag & ICANON, 0U);
@@ -66,14 +74,10 @@ TEST(terminal, interrupt_at_the_pause_restores_the_settings) {
     const int status = session.end_status();
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGINT);
-    const termios after = session.settings();
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(after.c_iflag, before.c_iflag);
-    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
-    EXPECT_EQ(after.c_cc[VTIME], before.c_cc[VTIME]);
+    expect_same_modes(session.settings(), fresh_terminal_settings());
 }
 
-TEST(terminal, quit_ends_without_pausing_or_clearing) {
+TEST_F(terminal, quit_ends_without_pausing_or_clearing) {
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("4\n");
@@ -83,17 +87,10 @@ TEST(terminal, quit_ends_without_pausing_or_clearing) {
     EXPECT_EQ(session.more_within(100ms), "4\r\n");
 }
 
-void expect_same_modes(const termios& now, const termios& before) {
-    EXPECT_EQ(now.c_lflag, before.c_lflag);
-    EXPECT_EQ(now.c_iflag, before.c_iflag);
-    EXPECT_EQ(now.c_cc[VMIN], before.c_cc[VMIN]);
-    EXPECT_EQ(now.c_cc[VTIME], before.c_cc[VTIME]);
-}
-
-TEST(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_again) {
+TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_again) {
     terminal_session session(session_parent::job_control_shell);
     ASSERT_TRUE(session.wait_for("enter your selection->"));
-    const termios before = session.settings();
+    const termios before = fresh_terminal_settings();
     session.type("x\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     ASSERT_TRUE(session.wait_for_canonical(false));

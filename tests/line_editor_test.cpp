@@ -1,0 +1,240 @@
+// Lines typed at a terminal go through the line editor: what the screen shows,
+// what the program reads, the history, and the ways out of an edit.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "terminal_screen.h"
+#include "terminal_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string clear = "\x1b[H\x1b[2J\x1b[3J";
+const std::string left = "\x1b[D";
+const std::string up = "\x1b[A";
+
+class line_editor : public testing::Test {
+protected:
+    void SetUp() override { setenv("TERM", "xterm", 1); }
+};
+
+// Everything written since the last text waited for, once `text` is among it.
+std::string screen_until(terminal_session& session, const std::string& text) {
+    const auto give_up = std::chrono::steady_clock::now() + 5s;
+    std::string bytes = session.more_within(20ms);
+    while (bytes.find(text) == std::string::npos && std::chrono::steady_clock::now() < give_up) {
+        bytes = session.more_within(20ms);
+    }
+    return bytes;
+}
+
+// At the menu prompt: Quit, and the program ends with status 0.
+void quit(terminal_session& session) {
+    session.type("Q\n");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(line_editor, arrow_key_edit_gives_the_edited_number_and_leaves_nothing_behind) {
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("1\n");
+    ASSERT_TRUE(session.wait_for(clear));
+    session.type("2" + left + "1\n");  // 2, Left, 1: the line reads 12
+    const screen_text screen = play_on_screen(screen_until(session, "Press any key to continue . . . "));
+    const std::vector<std::string> expected = {
+        "Quorvane v3.0rc2 Area of a Circle",
+        "----------------",
+        "View  Window  Help",
+        "----------------",
+        "enter the Radius of the circle->12",  // the prompt once, the line as edited
+        "the area of the circle is 452.389",
+        "Press any key to continue . . .",
+    };
+    EXPECT_EQ(screen.lines, expected);
+    EXPECT_EQ(screen.unknown, "");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    session.type("x");
+    ASSERT_TRUE(session.wait_for(clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    EXPECT_EQ(session.more_within(300ms), "");  // no invalid selection from the arrow key
+    quit(session);
+}
+
+TEST_F(line_editor, up_recalls_earlier_lines_which_can_be_edited) {
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    // History: 3, then 5 once (the empty line and the second 5 are not kept).
+    session.type("3\n");
+    ASSERT_TRUE(session.wait_for("enter the length of the base->"));
+    session.type("\n");
+    session.type("5\n");
+    ASSERT_TRUE(session.wait_for("enter the height of the triangle->"));
+    session.type("5\n");
+    ASSERT_TRUE(session.wait_for("the area of the triangle is 12.5\r\n"));
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    session.type("x");
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type(up + up + "\n");  // 5, then 3: the triangle again
+    ASSERT_TRUE(session.wait_for(clear + "Quorvane v3.0rc2 Area of a Triangle\r\n"));
+    session.type(up + up + "0\n");  // 3, then 5, edited to 50
+    const screen_text screen = play_on_screen(screen_until(session, "enter the height of the triangle->"));
+    ASSERT_EQ(screen.lines.size(), 5U);  // from the line after the title
+    EXPECT_EQ(screen.lines[3], "enter the length of the base->50");
+    EXPECT_EQ(screen.lines[4], "enter the height of the triangle->");
+    EXPECT_EQ(screen.unknown, "");
+    ASSERT_TRUE(session.wait_for("enter the height of the triangle->"));
+    session.type("2\n");
+    ASSERT_TRUE(session.wait_for("the area of the triangle is 50\r\n"));
+}
+
+struct end_of_input_case {
+    std::string name;
+    std::string keys_before;  // typed before Ctrl+D
+    std::string prompt;       // where Ctrl+D is typed
+    int status;
+};
+
+class end_of_input_at_the_editor : public line_editor, public testing::WithParamInterface<end_of_input_case> {};
+
+TEST_P(end_of_input_at_the_editor, ends_with_a_line_end_and_the_status) {
+    const end_of_input_case& row = GetParam();
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type(row.keys_before);
+    ASSERT_TRUE(session.wait_for(row.prompt));
+    session.type("\x04");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), row.status);
+    EXPECT_EQ(session.more_within(100ms), "\r\n");
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
+INSTANTIATE_TEST_SUITE_P(ctrl_d, end_of_input_at_the_editor,
+                         testing::Values(end_of_input_case{"at_the_menu", "", "", 0},
+                                         end_of_input_case{"at_a_number", "1\n", "enter the Radius of the circle->", 1}),
+                         case_name());
+
+struct ending_signal_case {
+    std::string name;
+    std::string key;
+    int signal_number;
+};
+
+class signal_while_editing : public line_editor, public testing::WithParamInterface<ending_signal_case> {};
+
+TEST_P(signal_while_editing, ends_the_program_by_it_with_the_settings_restored) {
+    const ending_signal_case& row = GetParam();
+    const rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);  // Ctrl+\ would leave a core file
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("1\n");
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+    session.type("34" + left);
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    session.type(row.key);
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), row.signal_number);
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
+INSTANTIATE_TEST_SUITE_P(ending_keys, signal_while_editing,
+                         testing::Values(ending_signal_case{"ctrl_c", "\x03", SIGINT},
+                                         ending_signal_case{"ctrl_backslash", "\x1c", SIGQUIT}),
+                         case_name());
+
+TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_line) {
+    terminal_session session(session_parent::job_control_shell);
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("1\n");
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+    session.type("34" + left);
+    ASSERT_TRUE(session.wait_for("4\b"));  // the cursor is on the 4
+    session.type("\x1a");                   // Ctrl+Z
+    ASSERT_TRUE(session.wait_for_stop());
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+    session.resume_in_foreground();
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));  // drawn again
+    session.type("5\n");  // typed where the cursor was: 354
+    ASSERT_TRUE(session.wait_for("the area of the circle is 393692\r\n"));
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    session.type("x");
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    quit(session);
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
+TEST_F(line_editor, line_longer_than_the_input_buffer_is_read_whole) {
+    // 65,535 blanks and 12: the line is handed over in two pieces, the number
+    // spanning them; nothing of it is lost.
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("1\n");
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+    const std::string blanks(4096, ' ');
+    for (int i = 0; i < 15; ++i) {
+        session.type(blanks);
+        session.more_within(10ms);  // takes the echo so that the terminal never fills
+    }
+    session.type(std::string(4095, ' ') + "12\n");
+    ASSERT_TRUE(session.wait_for("the area of the circle is 452.389\r\n", 20s));
+}
+
+struct plain_terminal_case {
+    std::string name;
+    const char* term;  // nullptr: TERM unset
+};
+
+class plain_terminal : public testing::TestWithParam<plain_terminal_case> {};
+
+TEST_P(plain_terminal, lines_are_read_and_no_escape_sequence_is_written) {
+    if (GetParam().term == nullptr) {
+        unsetenv("TERM");
+    } else {
+        setenv("TERM", GetParam().term, 1);
+    }
+    terminal_session session;
+    std::string written;
+    const auto step = [&](const std::string& text) {
+        written += screen_until(session, text);
+        return session.wait_for(text);
+    };
+    ASSERT_TRUE(step("enter your selection->"));
+    session.type("1\n");
+    ASSERT_TRUE(step("1\r\n\r\nQuorvane v3.0rc2 Area of a Circle\r\n"));  // no clear: a line end
+    ASSERT_TRUE(step("enter the Radius of the circle->"));
+    session.type("2" + left + "1\n");
+    ASSERT_TRUE(step("the area of the circle is 452.389\r\n"));
+    ASSERT_TRUE(step("Press any key to continue . . . "));
+    session.type("x");
+    ASSERT_TRUE(step("enter your selection->"));
+    session.type(up + up + "\n");  // 12, then 1
+    ASSERT_TRUE(step("enter the Radius of the circle->"));
+    session.type("\x04");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string last = session.more_within(100ms);
+    EXPECT_EQ(last, "\r\n");
+    EXPECT_EQ((written + last).find('\x1b'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(term, plain_terminal,
+                         testing::Values(plain_terminal_case{"dumb", "dumb"}, plain_terminal_case{"unset", nullptr},
+                                         plain_terminal_case{"unknown", "no-such-terminal"}),
+                         case_name());
+
+}  // namespace
