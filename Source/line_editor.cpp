@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,12 +34,22 @@ volatile sig_atomic_t continued = 0;
 
 void on_continue(int /*signal_number*/) { continued = 1; }
 
-int redraw_after_continue() {
-    if (continued != 0) {
-        continued = 0;
-        rl_forced_update_display();
+// Reads one key for the editor. First Readline acts on the signals it caught
+// (Ctrl+Z stops here, with the terminal restored; a resize redraws; Ctrl+C
+// ends the program), then a continue redraws. A continue while the read waits
+// interrupts it (the handler does not restart it), which comes back here.
+int read_key(FILE* stream) {
+    for (;;) {
+        rl_check_signals();
+        if (continued != 0) {
+            continued = 0;
+            rl_forced_update_display();
+        }
+        unsigned char key = 0;
+        const ssize_t got = read(fileno(stream), &key, 1);
+        if (got == 1) return key;
+        if (got == 0 || errno != EINTR) return EOF;
     }
-    return 0;
 }
 
 void set_up_readline() {
@@ -53,7 +64,7 @@ void set_up_readline() {
     // Pasted lines are taken one by one as if typed: a paste of "1", "2" and
     // "4" on three lines answers three questions, as it does without an editor.
     rl_variable_bind("enable-bracketed-paste", "off");
-    rl_signal_event_hook = redraw_after_continue;
+    rl_getc_function = read_key;
     struct sigaction action = {};
     action.sa_handler = on_continue;
     sigemptyset(&action.sa_mask);
@@ -71,6 +82,7 @@ void remember(const char* text) {
 
 // Reads a line with the prompt; false at the end of input.
 bool read_next_line() {
+    continued = 0;  // a stop at the pause is no concern of the editor
     char* read = readline(take_prompt());
     if (read == nullptr) return false;
     remember(read);

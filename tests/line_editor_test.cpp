@@ -50,6 +50,9 @@ TEST_F(line_editor, arrow_key_edit_gives_the_edited_number_and_leaves_nothing_be
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("1\n");
     ASSERT_TRUE(session.wait_for(clear));
+    // The editor draws the prompt once it has the terminal; keys typed before
+    // that would be echoed by the terminal itself, as for any program.
+    screen_until(session, "enter the Radius of the circle->");
     session.type("2" + left + "1\n");  // 2, Left, 1: the line reads 12
     const screen_text screen = play_on_screen(screen_until(session, "Press any key to continue . . . "));
     const std::vector<std::string> expected = {
@@ -87,6 +90,7 @@ TEST_F(line_editor, up_recalls_earlier_lines_which_can_be_edited) {
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type(up + up + "\n");  // 5, then 3: the triangle again
     ASSERT_TRUE(session.wait_for(clear + "Quorvane v3.0rc2 Area of a Triangle\r\n"));
+    screen_until(session, "enter the length of the base->");
     session.type(up + up + "0\n");  // 3, then 5, edited to 50
     const screen_text screen = play_on_screen(screen_until(session, "enter the height of the triangle->"));
     ASSERT_EQ(screen.lines.size(), 5U);  // from the line after the title
