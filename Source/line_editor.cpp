@@ -18,6 +18,7 @@ namespace {
 
 FILE* editor_input = nullptr;
 FILE* editor_output = nullptr;
+bool set_up = false;
 
 // The line being handed over and how much of it is already in the input
 // buffer; its line feed is counted in `line_length`.
@@ -96,14 +97,15 @@ bool read_next_line() {
 
 }  // namespace
 
+// The editor is set up once, for the first two terminals it is given (the
+// program's standard input and output).
 bool line_editor_wanted(int input_fd, int output_fd) {
     if (isatty(input_fd) == 0 || isatty(output_fd) == 0) return false;
-    if (editor_input == nullptr) {
-        editor_input = fdopen(input_fd, "r");
-        editor_output = fdopen(output_fd, "w");
-        if (editor_input == nullptr || editor_output == nullptr) return false;
-        set_up_readline();
-    }
+    if (editor_input == nullptr) editor_input = fdopen(input_fd, "r");
+    if (editor_output == nullptr) editor_output = fdopen(output_fd, "w");
+    if (editor_input == nullptr || editor_output == nullptr) return false;  // no memory: plain reading
+    if (!set_up) set_up_readline();
+    set_up = true;
     return true;
 }
 
@@ -117,7 +119,7 @@ std::size_t read_edited_line(char* buffer, std::size_t capacity) {
     std::memcpy(buffer, line + line_given, part);
     line_given += part;
     if (line_given == line_length) {
-        std::free(line);  // NOLINT(cppcoreguidelines-no-malloc): readline's line is malloc'd
+        std::free(line);  // Readline allocates its lines with malloc
         line = nullptr;
     }
     return part;

@@ -144,7 +144,7 @@ int append_clear_byte(int byte) {
 
 void look_up_clear() {
     clear_looked_up = true;
-    const char* name = std::getenv("TERM");  // NOLINT(concurrency-mt-unsafe): one thread
+    const char* name = std::getenv("TERM");
     if (name != nullptr && *name != '\0' && tgetent(nullptr, name) == 1) {
         const char* screen = tgetstr("cl", nullptr);
         const char* scroll_back = tgetstr("E3", nullptr);

@@ -127,7 +127,8 @@ TEST_P(end_of_input_at_the_editor, ends_with_a_line_end_and_the_status) {
 
 INSTANTIATE_TEST_SUITE_P(ctrl_d, end_of_input_at_the_editor,
                          testing::Values(end_of_input_case{"at_the_menu", "", "", 0},
-                                         end_of_input_case{"at_a_number", "1\n", "enter the Radius of the circle->", 1}),
+                                         end_of_input_case{"at_a_number", "1\n", "enter the Radius of the circle->",
+                                                           1}),
                          case_name());
 
 struct ending_signal_case {
@@ -167,12 +168,12 @@ TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_
     ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
     session.type("34" + left);
     ASSERT_TRUE(session.wait_for("4\b"));  // the cursor is on the 4
-    session.type("\x1a");                   // Ctrl+Z
+    session.type("\x1a");                  // Ctrl+Z
     ASSERT_TRUE(session.wait_for_stop());
     expect_same_modes(session.settings(), fresh_terminal_settings());
     session.resume_in_foreground();
     ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));  // drawn again
-    session.type("5\n");  // typed where the cursor was: 354
+    session.type("5\n");                                                  // typed where the cursor was: 354
     ASSERT_TRUE(session.wait_for("the area of the circle is 393692\r\n"));
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     session.type("x");

@@ -31,17 +31,27 @@ public:
         if (parameters.find_first_not_of("0123456789") != std::string::npos) return false;
         const std::size_t n = parameters.empty() ? 1 : std::stoul(parameters);
         switch (final) {
-        case 'A': row_ -= std::min(row_, n); break;
-        case 'B': row_ += n; break;
-        case 'C': column_ = std::min(width, column_ + n); break;
-        case 'D': column_ -= std::min(column_, n); break;
+        case 'A':
+            row_ -= std::min(row_, n);
+            break;
+        case 'B':
+            row_ += n;
+            break;
+        case 'C':
+            column_ = std::min(width, column_ + n);
+            break;
+        case 'D':
+            column_ -= std::min(column_, n);
+            break;
         case 'H':
             if (!parameters.empty()) return false;
             row_ = column_ = 0;
             break;
         case 'J':
-            if (parameters == "2") lines_.clear();
-            else if (parameters != "3") return false;  // 3: the scroll-back, not on screen
+            if (parameters == "2")
+                lines_.clear();
+            else if (parameters != "3")
+                return false;  // 3: the scroll-back, not on screen
             break;
         case 'K':
             if (!parameters.empty()) return false;
@@ -53,7 +63,8 @@ public:
         case '@':
             if (line().size() > column_) line().insert(column_, n, ' ');
             break;
-        default: return false;
+        default:
+            return false;
         }
         return true;
     }
