@@ -130,16 +130,24 @@ void show_prompt_and_wait_for_key() {
 
 // The clearing sequence of the terminal named by TERM, from the terminal
 // database: clear the screen ("cl"), then the scroll-back where the terminal
-// can ("E3"); on xterm and its kin ESC [H ESC [2J ESC [3J. A terminal that
-// cannot clear (TERM=dumb, unset or unknown to the database) gets a line end,
-// so that each screen starts on a line of its own.
+// can ("E3"); on xterm and its kin ESC [H ESC [2J ESC [3J. Delays for old
+// hardware terminals ("$<50>") are left out: no emulator needs them, and they
+// would be written as padding bytes. A terminal that cannot clear (TERM=dumb,
+// unset or unknown to the database) gets a line end, so that each screen
+// starts on a line of its own.
 char clear_sequence[128];
 std::size_t clear_length = 0;
 bool clear_looked_up = false;
 
-int append_clear_byte(int byte) {
-    if (clear_length < sizeof clear_sequence) clear_sequence[clear_length++] = static_cast<char>(byte);
-    return byte;
+void append_without_delays(std::string_view capability) {
+    while (!capability.empty()) {
+        if (capability.starts_with("$<") && capability.find('>') != std::string_view::npos) {
+            capability.remove_prefix(capability.find('>') + 1);
+            continue;
+        }
+        if (clear_length < sizeof clear_sequence) clear_sequence[clear_length++] = capability.front();
+        capability.remove_prefix(1);
+    }
 }
 
 void look_up_clear() {
@@ -148,8 +156,8 @@ void look_up_clear() {
     if (name != nullptr && *name != '\0' && tgetent(nullptr, name) == 1) {
         const char* screen = tgetstr("cl", nullptr);
         const char* scroll_back = tgetstr("E3", nullptr);
-        if (screen != nullptr) tputs(screen, 1, append_clear_byte);
-        if (screen != nullptr && scroll_back != nullptr) tputs(scroll_back, 1, append_clear_byte);
+        if (screen != nullptr) append_without_delays(screen);
+        if (screen != nullptr && scroll_back != nullptr) append_without_delays(scroll_back);
     }
     if (clear_length == 0 || clear_length == sizeof clear_sequence) {
         clear_sequence[0] = '\n';
