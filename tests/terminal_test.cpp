@@ -115,6 +115,19 @@ TEST(terminal, interrupt_at_the_pause_restores_the_settings) {
     EXPECT_EQ(after.c_cc[VTIME], before.c_cc[VTIME]);
 }
 
+TEST(terminal, end_of_input_is_final) {
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("1\n");
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+    session.type("2\x04\x04");  // Ctrl+D hands over the 2 without Enter; the second ends the input
+    ASSERT_TRUE(session.wait_for("the area of the circle is 12.5664\r\nPress any key to continue . . . "));
+    session.type("k");  // the menu then finds the input ended, and asks nobody again
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(terminal, quit_ends_without_pausing_or_clearing) {
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
@@ -139,12 +152,14 @@ TEST(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_ag
     session.type("x\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     ASSERT_TRUE(session.wait_for_canonical(false));
-    session.type("\x1a");  // Ctrl+Z
-    ASSERT_TRUE(session.wait_for_stop());
-    expect_same_modes(session.settings(), before);
-    session.resume_in_foreground();
-    ASSERT_TRUE(session.wait_for_canonical(false));  // key mode again
-    session.type("k");                               // one key, no Enter
+    for (int stop = 0; stop < 2; ++stop) {  // a second Ctrl+Z at the same pause too
+        session.type("\x1a");               // Ctrl+Z
+        ASSERT_TRUE(session.wait_for_stop());
+        expect_same_modes(session.settings(), before);
+        session.resume_in_foreground();
+        ASSERT_TRUE(session.wait_for_canonical(false));  // key mode again
+    }
+    session.type("k");  // one key, no Enter
     ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("Q\n");
