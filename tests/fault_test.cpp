@@ -1,11 +1,13 @@
 // Hostile input and faults around the program: a line far longer than the
-// input buffer, standard output that fails or is gone, and the terminal hung
-// up while the program waits for a key.
+// input buffer, standard output that fails or is gone, the terminal hung up
+// while the program waits for a key, and a write that the terminal holds up
+// while a stop signal comes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,10 +16,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "run_program.h"
+#include "terminal_session.h"
 
 namespace {
 
@@ -72,8 +76,11 @@ struct fault_run {
 fault_run run_with_output(const std::string& input, broken_output output) {
     const int input_fd = memory_file_holding(input);
     const int errors_fd = memory_file_holding("");
+    // A pipe whose read end is closed before the program starts: it never has
+    // a reader, so the program's first write raises SIGPIPE however quick it is.
     int pipe_ends[2] = {-1, -1};
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) std::abort();
+    close(pipe_ends[0]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input_fd, 0);
@@ -82,7 +89,6 @@ fault_run run_with_output(const std::string& input, broken_output output) {
     if (output == broken_output::closed) posix_spawn_file_actions_addclose(&actions, 1);
     if (output == broken_output::pipe_without_reader) posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
     const pid_t child = start_program(&actions);
-    close(pipe_ends[0]);  // no reader: a write to the pipe raises SIGPIPE
     close(pipe_ends[1]);
 
     fault_run run;
@@ -179,6 +185,50 @@ TEST(terminal_fault, hang_up_ignored_ends_the_wait_and_then_the_input) {
     const int status = hang_up_at_the_pause(true);
     ASSERT_NE(status, -1) << "the program did not end";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// True once the program sleeps inside a write, within ten seconds.
+bool blocked_in_write(pid_t program) {
+    const std::string proc = "/proc/" + std::to_string(program);
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < give_up) {
+        std::ifstream syscall_file(proc + "/syscall");
+        long number = -1;
+        syscall_file >> number;
+        std::ifstream stat_file(proc + "/stat");
+        std::string stat;
+        std::getline(stat_file, stat);
+        const std::size_t state = stat.rfind(')') + 2;
+        if (number == SYS_write && state < stat.size() && stat[state] == 'S') return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
+TEST(terminal_fault, write_held_by_the_terminal_and_interrupted_by_a_stop_is_retried) {
+    terminal_session session(session_parent::job_control_shell);
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("x\n");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    // Ctrl+S: the terminal holds all output from now on. The key ends the
+    // pause; the menu then waits in the program's own write (the line editor
+    // draws nothing before it), and the stop interrupts that write.
+    session.type("\x13");
+    session.type("k");
+    ASSERT_TRUE(blocked_in_write(session.program()));
+    kill(session.program(), SIGTSTP);
+    ASSERT_TRUE(session.wait_for_stop());
+    session.resume_in_foreground();
+    session.type("\x11");  // Ctrl+Q: the output flows again
+    ASSERT_TRUE(
+        session.wait_for("Quorvane v3.0rc2 Main Menu\r\n-----------------\r\nView  Window  Help\r\n"
+                         "-----------------\r\n1) Area of a Circle\r\n"));
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("Q\n");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 

@@ -30,9 +30,13 @@ INSTANTIATE_TEST_SUITE_P(
                     key_case{"lone_escape", "\x1b", false}, key_case{"alt_letter", "\x1bx", true},
                     key_case{"arrow_begun", "\x1b[", false}, key_case{"arrow", "\x1b[A", true},
                     key_case{"function_key_begun", "\x1b[15", false}, key_case{"function_key", "\x1b[15~", true},
-                    key_case{"ss3_begun", "\x1bO", false}, key_case{"ss3_key", "\x1bOP", true},
-                    key_case{"utf8_begun", "\xc3", false}, key_case{"utf8_two_bytes", "\xc3\xa9", true},
-                    key_case{"utf8_three_begun", "\xe2\x82", false}, key_case{"utf8_three_bytes", "\xe2\x82\xac", true},
+                    key_case{"function_key_ending_in_at_sign", "\x1b[23@", true}, key_case{"ss3_begun", "\x1bO", false},
+                    key_case{"ss3_key", "\x1bOP", true}, key_case{"utf8_begun", "\xc3", false},
+                    key_case{"utf8_two_bytes", "\xc3\xa9", true}, key_case{"utf8_three_begun", "\xe2\x82", false},
+                    key_case{"utf8_three_bytes", "\xe2\x82\xac", true},
+                    key_case{"utf8_three_lowest_lead_begun", "\xe0\xa4", false},
+                    key_case{"utf8_three_bytes_lowest_lead", "\xe0\xa4\x85", true},
+                    key_case{"utf8_four_begun", "\xf0\x9f\x98", false},
                     key_case{"utf8_four_bytes", "\xf0\x9f\x98\x80", true}),
     case_name{});
 

@@ -56,6 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         reading_case{"exponent_sign_given_back", "7e+\n", 7.0F, "+\n"},
         reading_case{"last_of_many_signs_given_back", "7e+-x\n", 7.0F, "-x\n"},
         reading_case{"point_after_exponent_stays", "1e5.5\n", 1e5F, ".5\n"},
+        reading_case{"sign_after_exponent_digit_stays", "3e0-4\n", 3.0F, "-4\n"},
+        reading_case{"leading_zeros_not_significant", "0001e36\n", 1e36F, "\n"},
+        reading_case{"leading_zeros_after_point", "0.0001e40\n", 1e36F, "\n"},
+        reading_case{"exponent_beyond_int", "1e4294967297\n", FLT_MAX, "\n"},
+        reading_case{"negative_exponent_beyond_int", "1e-4294967297\n", 0.0F, "\n"},
         reading_case{"white_space_skipped", " \t\v\f\r\n\n 3 4\n", 3.0F, " 4\n"},
         reading_case{"no_digit_is_no_white_space",
                      "\xA0"
@@ -73,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         reading_case{"rounds_through_double", "16777217\n", 16777216.0F, "\n"},
         reading_case{"large_power_in_range", "1.5e30\n", static_cast<float>(1.5e30), "\n"},
         reading_case{"small_power_in_range", "6.25e-37\n", static_cast<float>(6.25e-37), "\n"},
+        reading_case{"a_little_above_single_normal", "5e-38\n", static_cast<float>(5e-38), "\n"},
         reading_case{"many_digits_small_power", "0.00000000000000123\n", static_cast<float>(1.23e-15), "\n"},
         reading_case{"largest_single_typed", "3.40282347e38\n", FLT_MAX, "\n"},
         reading_case{"just_beyond_largest_single", "3.40282357e38\n", FLT_MAX, "\n"},
@@ -86,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         reading_case{"nothing_fits", "abc\n", std::nullopt, "abc\n"},
         reading_case{"sign_alone", "-\n", std::nullopt, "\n"}, reading_case{"point_alone", ".\n", std::nullopt, "\n"},
         reading_case{"exponent_alone", "e5\n", std::nullopt, "\n"},
-        reading_case{"number_at_end_of_input", "42", 42.0F, ""}),
+        reading_case{"number_at_end_of_input", "42", 42.0F, ""},
+        // The input is read 65,536 bytes at a time: the number ends a read, and
+        // what it gives back was taken before the next read.
+        reading_case{"sign_given_back_across_a_read", std::string(65533, ' ') + "3e-.5\n", 3.0F, "-.5\n"},
+        reading_case{"letter_given_back_across_a_read", std::string(65534, ' ') + "3e.5\n", 3.0F, "e.5\n"}),
     case_name{});
 
 TEST(number_read, text_with_more_digits_than_fit_a_double_is_rounded_once) {

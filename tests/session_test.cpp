@@ -41,6 +41,12 @@ std::string circle_result(const std::string& number) {
     return "the area of the circle is " + number + "\n" + pause_and_clear;
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 struct session_case {
     const char* name;
     std::string input;
@@ -87,8 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
         session_case{"end_of_input_at_a_prompt", "2\n3\n", menu + pythagorean + side_b + "\n", 1},
         session_case{"end_of_input_after_a_bad_number", "1\nabc",
                      menu + circle + bad_number + "enter the Radius of the circle->\n", 1},
-        session_case{"number_ended_by_end_of_input", "1\n2", menu + circle + circle_result("12.5664") + menu + "\n",
-                     0}),
+        session_case{"number_ended_by_end_of_input", "1\n2", menu + circle + circle_result("12.5664") + menu + "\n", 0},
+        // About 80,000 bytes written before the program next waits for input:
+        // more than its output buffer holds at once.
+        session_case{"more_output_than_the_buffer_holds", std::string(300, 'x') + "\n4\n",
+                     menu + repeated(invalid + menu, 300), 0}),
     case_name{});
 
 }  // namespace

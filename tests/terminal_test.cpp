@@ -6,8 +6,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
+#include "case_name.h"
 #include "terminal_screen.h"
 #include "terminal_session.h"
 
@@ -50,18 +53,57 @@ TEST_F(terminal, pause_waits_for_one_key_which_is_not_a_selection) {
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
 
-TEST_F(terminal, arrow_key_is_taken_whole) {
+// A key at the pause, however many bytes it sends, ends the pause and leaves
+// nothing behind: the next key typed is a selection again.
+struct pause_key_case {
+    const char* name;
+    std::string key;
+};
+
+std::ostream& operator<<(std::ostream& out, const pause_key_case& c) { return out << c.name; }
+
+class pause_key : public terminal, public testing::WithParamInterface<pause_key_case> {};
+
+TEST_P(pause_key, is_taken_whole) {
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("x\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
-    session.type("\x1b[A");
+    session.type(GetParam().key);
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("Q\n");
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(session.more_within(100ms), "Q\r\n");  // no [A, no pause, no clearing
+    EXPECT_EQ(session.more_within(100ms), "Q\r\n");  // nothing left over: no pause, no clearing
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, pause_key,
+                         testing::Values(pause_key_case{"arrow", "\x1b[A"},
+                                         // Esc alone: the pause ends once no more bytes follow
+                                         pause_key_case{"lone_escape", "\x1b"},
+                                         pause_key_case{"alt_and_a_key", "\x1bx"},
+                                         pause_key_case{"two_byte_character", "\xC3\xA9"},
+                                         pause_key_case{"four_byte_character", "\xF0\x9F\x98\x80"}),
+                         case_name{});
+
+std::size_t open_descriptors(pid_t program) {
+    const std::filesystem::path descriptors = "/proc/" + std::to_string(program) + "/fd";
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(descriptors), std::filesystem::directory_iterator{}));
+}
+
+TEST_F(terminal, pauses_leave_no_descriptor_open) {
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    const std::size_t before = open_descriptors(session.program());
+    for (int pause = 0; pause < 3; ++pause) {
+        session.type("x\n");
+        ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+        session.type("k");
+        ASSERT_TRUE(session.wait_for("enter your selection->"));
+    }
+    EXPECT_EQ(open_descriptors(session.program()), before);
 }
 
 TEST_F(terminal, interrupt_at_the_pause_restores_the_settings) {
@@ -75,6 +117,23 @@ TEST_F(terminal, interrupt_at_the_pause_restores_the_settings) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGINT);
     expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
+TEST_F(terminal, end_of_input_is_final) {
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("1\n");
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+    // In the line editor Ctrl+D ends the input only on an empty line; on a line
+    // with text it deletes the character under the cursor (here: none).
+    session.type("2\x04\n");
+    ASSERT_TRUE(session.wait_for("the area of the circle is 12.5664\r\nPress any key to continue . . . "));
+    session.type("k");
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("\x04");  // the menu finds the input ended, and asks nobody again
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(terminal, quit_ends_without_pausing_or_clearing) {
@@ -94,12 +153,14 @@ TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_
     session.type("x\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     ASSERT_TRUE(session.wait_for_canonical(false));
-    session.type("\x1a");  // Ctrl+Z
-    ASSERT_TRUE(session.wait_for_stop());
-    expect_same_modes(session.settings(), before);
-    session.resume_in_foreground();
-    ASSERT_TRUE(session.wait_for_canonical(false));  // key mode again
-    session.type("k");                               // one key, no Enter
+    for (int stop = 0; stop < 2; ++stop) {  // a second Ctrl+Z at the same pause too
+        session.type("\x1a");               // Ctrl+Z
+        ASSERT_TRUE(session.wait_for_stop());
+        expect_same_modes(session.settings(), before);
+        session.resume_in_foreground();
+        ASSERT_TRUE(session.wait_for_canonical(false));  // key mode again
+    }
+    session.type("k");  // one key, no Enter
     ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("Q\n");
