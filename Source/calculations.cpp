@@ -4,6 +4,10 @@
 #include <cfloat>
 #include <limits>
 
+// Every product and the sum are double operations, each rounded to double. A
+// build that carries them out in a wider type (the x87 unit) would round twice.
+static_assert(FLT_EVAL_METHOD == 0, "floating-point operations must be evaluated in their own type");
+
 float round_to_single(double value) {
     // Halfway between the largest finite single and the next power of two:
     // from here on round to nearest gives infinity. Below it, a plain

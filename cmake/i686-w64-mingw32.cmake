@@ -1,4 +1,8 @@
-# 32-bit Windows, the program's home platform.
+# 32-bit Windows, the program's home platform. Floating point in SSE2
+# registers, so that double arithmetic is rounded to double as on every other
+# build (the x87 unit would carry it out in extended precision).
 set(mingw_w64_triplet i686-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR i686)
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
