@@ -27,9 +27,9 @@ double double_value(std::string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc::result_out_of_range) return value;
-    // Out of range. With at most 19 characters the digits alone lie between
-    // 1e-18 and 1e19, so the exponent tells: a minus sign after the first
-    // character can only be its sign, and a negative exponent is too small.
+    // Out of range. In at most 19 characters a mantissa that is not zero lies
+    // between 1e-18 and 1e19, so the exponent's sign tells which way: a minus
+    // sign after the first character can only be that sign.
     const std::string_view number(text.data(), static_cast<std::size_t>(end - text.data()));
     const double magnitude = number.find('-', 1) == std::string_view::npos ? HUGE_VAL : 0.0;
     return negative ? -magnitude : magnitude;
