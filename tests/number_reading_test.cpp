@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         reading_case{"last_of_many_signs_given_back", "7e+-x\n", 7.0F, "-x\n"},
         reading_case{"point_after_exponent_stays", "1e5.5\n", 1e5F, ".5\n"},
         reading_case{"sign_after_exponent_digit_stays", "3e0-4\n", 3.0F, "-4\n"},
+        reading_case{"second_exponent_letter_stays", "1e5E3\n", 1e5F, "E3\n"},
         reading_case{"leading_zeros_not_significant", "0001e36\n", 1e36F, "\n"},
         reading_case{"leading_zeros_after_point", "0.0001e40\n", 1e36F, "\n"},
         reading_case{"exponent_beyond_int", "1e4294967297\n", FLT_MAX, "\n"},

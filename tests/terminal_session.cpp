@@ -14,8 +14,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 int milliseconds_until(std::chrono::steady_clock::time_point end) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
@@ -61,8 +59,9 @@ const int job_control_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGINT, SIGQUIT};
         if (WIFSTOPPED(status)) tcsetpgrp(STDIN_FILENO, getpgrp());
         if (write(reports, &status, sizeof status) != sizeof status || !WIFSTOPPED(status)) _exit(0);
         char request = 0;
-        if (read(requests, &request, 1) != 1) {
+        if (read(requests, &request, 1) != 1) {  // the test is over
             kill(-program, SIGKILL);
+            waitpid(program, nullptr, 0);
             _exit(0);
         }
         tcsetpgrp(STDIN_FILENO, program);
@@ -99,15 +98,13 @@ terminal_session::terminal_session(session_parent parent) {
 }
 
 terminal_session::~terminal_session() {
-    if (!ended_) {
-        kill(program_, SIGKILL);
-        if (reports_ >= 0) next_report(10s);  // the shell reports the end and ends
-    }
-    kill(child_, SIGKILL);
-    waitpid(child_, nullptr, 0);
+    if (!ended_) kill(program_, SIGKILL);
+    // The shell sees the program's end, or the end of its requests while the
+    // program is stopped; either way it waits for the program and ends.
+    if (requests_ >= 0) close(requests_);
+    if (child_ != program_ || !ended_) waitpid(child_, nullptr, 0);
     close(master_);
     if (reports_ >= 0) close(reports_);
-    if (requests_ >= 0) close(requests_);
 }
 
 void terminal_session::type(const std::string& keys) const {
