@@ -189,12 +189,7 @@ TEST_F(line_editor, line_longer_than_the_input_buffer_is_read_whole) {
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("1\n");
     ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
-    const std::string blanks(4096, ' ');
-    for (int i = 0; i < 15; ++i) {
-        session.type(blanks);
-        session.more_within(10ms);  // takes the echo so that the terminal never fills
-    }
-    session.type(std::string(4095, ' ') + "12\n");
+    session.type_reading_along(std::string(65535, ' ') + "12\n");
     ASSERT_TRUE(session.wait_for("the area of the circle is 452.389\r\n", 20s));
 }
 

@@ -111,6 +111,29 @@ void terminal_session::type(const std::string& keys) const {
     ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
 }
 
+void terminal_session::type_reading_along(const std::string& keys) {
+    const int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    std::size_t typed = 0;
+    while (typed < keys.size()) {
+        pollfd ready = {master_, POLLIN | POLLOUT, 0};
+        if (poll(&ready, 1, 10'000) <= 0) break;
+        if ((ready.revents & POLLIN) != 0) {
+            char chunk[4096];
+            const ssize_t got = read(master_, chunk, sizeof chunk);
+            if (got > 0) screen_.append(chunk, static_cast<std::size_t>(got));
+        }
+        if ((ready.revents & POLLOUT) != 0) {
+            const ssize_t put = write(master_, keys.data() + typed, keys.size() - typed);
+            if (put > 0) typed += static_cast<std::size_t>(put);
+            if (put < 0 && errno != EAGAIN) break;
+        }
+        if ((ready.revents & (POLLERR | POLLHUP)) != 0) break;
+    }
+    fcntl(master_, F_SETFL, flags);
+    EXPECT_EQ(typed, keys.size()) << "the program stopped taking keys";
+}
+
 bool terminal_session::wait_for(const std::string& text, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (screen_.find(text, seen_) == std::string::npos) {

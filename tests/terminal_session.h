@@ -25,6 +25,9 @@ public:
     terminal_session& operator=(const terminal_session&) = delete;
 
     void type(const std::string& keys) const;
+    // Types many keys while taking in what the program writes meanwhile, so
+    // that neither side of the terminal fills up and blocks the other.
+    void type_reading_along(const std::string& keys);
     // Reads the screen until the text has appeared after the last text waited
     // for (true) or the time is up.
     bool wait_for(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5));
