@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,7 +172,9 @@ int terminal_session::end_status(std::chrono::milliseconds limit) {
             }
         }
     } else {
-        const int pidfd = pidfd_open(child_, 0);
+        // The raw system call: older C library headers declare pidfd_open
+        // without C linkage, so a C++ program cannot link against it there.
+        const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child_, 0));
         const bool ended = pidfd >= 0 && readable_within(pidfd, milliseconds_until(end));
         if (pidfd >= 0) close(pidfd);
         if (ended && waitpid(child_, &status_, 0) == child_) {
