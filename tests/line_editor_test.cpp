@@ -2,6 +2,7 @@
 // what the program reads, the history, and the ways out of an edit.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "case_name.h"
 #include "terminal_screen.h"
 #include "terminal_session.h"
+#include "transcript.h"
 
 namespace {
 
@@ -72,6 +74,40 @@ TEST_F(line_editor, arrow_key_edit_gives_the_edited_number_and_leaves_nothing_be
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     EXPECT_EQ(session.more_within(300ms), "");  // no invalid selection from the arrow key
     quit(session);
+}
+
+TEST_F(line_editor, tab_is_a_blank_between_two_items) {
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("1\n");
+    ASSERT_TRUE(session.wait_for(clear));
+    screen_until(session, "enter the Radius of the circle->");
+    session.type("1\t2\n");  // the radius is 1; the 2 is left for the menu
+    const screen_text screen = play_on_screen(screen_until(session, "Press any key to continue . . . "));
+    ASSERT_EQ(screen.lines.size(), 7U);
+    EXPECT_EQ(screen.lines[4], "enter the Radius of the circle->1       2");  // to the next tab stop
+    EXPECT_EQ(screen.lines[5], "the area of the circle is 3.14159");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    session.type("x");
+    ASSERT_TRUE(session.wait_for(clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for(clear + "Quorvane v3.0rc2 Pythagorean Theorem\r\n"));  // no key typed
+}
+
+TEST_F(line_editor, ctrl_l_draws_the_prompt_and_the_line_at_the_top_of_the_cleared_screen) {
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("1\n");
+    ASSERT_TRUE(session.wait_for(clear));
+    screen_until(session, "enter the Radius of the circle->");
+    session.type("12");
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->12"));
+    session.type("\x0c");  // Ctrl+L
+    const screen_text screen = play_on_screen(screen_until(session, "->12"));
+    EXPECT_EQ(screen.lines, std::vector<std::string>{"enter the Radius of the circle->12"});
+    EXPECT_EQ(screen.unknown, "");
+    ASSERT_TRUE(session.wait_for("->12"));
+    session.type("\n");
+    ASSERT_TRUE(session.wait_for("the area of the circle is 452.389\r\n"));
 }
 
 TEST_F(line_editor, up_recalls_earlier_lines_which_can_be_edited) {
@@ -168,12 +204,20 @@ TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_
     ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
     session.type("34" + left);
     ASSERT_TRUE(session.wait_for("4\b"));  // the cursor is on the 4
-    session.type("\x1a");                  // Ctrl+Z
+    // Ctrl+Z while the program waits in its read of the next key: the stop
+    // interrupts that read.
+    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    session.type("\x1a");
     ASSERT_TRUE(session.wait_for_stop());
+    ASSERT_TRUE(session.wait_for("^Z"));  // the editor shows the key before it stops
     expect_same_modes(session.settings(), fresh_terminal_settings());
     session.resume_in_foreground();
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));  // drawn again
-    session.type("5\n");                                                  // typed where the cursor was: 354
+    // A shell leaves the cursor at the start of a line after fg: the prompt
+    // and the line are drawn again there, with no empty line before them.
+    const screen_text redrawn = play_on_screen(screen_until(session, "->34"));
+    EXPECT_EQ(redrawn.lines, std::vector<std::string>{"enter the Radius of the circle->34"});
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));
+    session.type("5\n");  // typed where the cursor was: 354
     ASSERT_TRUE(session.wait_for("the area of the circle is 393692\r\n"));
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     session.type("x");
@@ -191,6 +235,21 @@ TEST_F(line_editor, line_longer_than_the_input_buffer_is_read_whole) {
     ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
     session.type_reading_along(std::string(65535, ' ') + "12\n");
     ASSERT_TRUE(session.wait_for("the area of the circle is 452.389\r\n", 20s));
+}
+
+TEST_F(line_editor, is_not_used_when_the_output_is_not_the_terminal) {
+    // As `quorvane >file` at a terminal: the terminal itself echoes the lines
+    // typed, and the file gets the transcript without them.
+    terminal_session session(session_parent::none, output_to_file());
+    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    session.type("1\n2\n4\n");
+    ASSERT_TRUE(session.wait_for("1\r\n2\r\n4\r\n"));
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(session.output_file(), menu + "\f" + circle_frame + radius_prompt +
+                                         "the area of the circle is 12.5664\nPress any key to continue . . .\n\f" +
+                                         menu);
 }
 
 struct plain_terminal_case {

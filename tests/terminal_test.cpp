@@ -1,6 +1,7 @@
 // The program in a pseudo-terminal: prompts on screen before it waits, the
 // pause on one key, and the terminal's settings left as they were found.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 
@@ -13,6 +14,7 @@
 #include "case_name.h"
 #include "terminal_screen.h"
 #include "terminal_session.h"
+#include "transcript.h"
 
 namespace {
 
@@ -106,6 +108,24 @@ TEST_F(terminal, pauses_leave_no_descriptor_open) {
     EXPECT_EQ(open_descriptors(session.program()), before);
 }
 
+TEST_F(terminal, pause_waits_for_a_key_when_only_the_output_is_the_terminal) {
+    // As `printf 'x\n4\n' | quorvane` at a terminal: the selections come
+    // unechoed from the pipe, and the pause waits for a key at the terminal.
+    terminal_session session(session_parent::none, input_from_file("x\n4\n"));
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    session.type("k");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    session.more_within(100ms);
+    EXPECT_EQ(session.screen(), on_terminal(menu +
+                                            "\n\nPlease enter either 1, 2, 3 or 4\n"
+                                            "Press any key to continue . . . \n" +
+                                            clear + menu));
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
 TEST_F(terminal, interrupt_at_the_pause_restores_the_settings) {
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
@@ -154,7 +174,10 @@ TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     ASSERT_TRUE(session.wait_for_canonical(false));
     for (int stop = 0; stop < 2; ++stop) {  // a second Ctrl+Z at the same pause too
-        session.type("\x1a");               // Ctrl+Z
+        // Ctrl+Z while the program waits in its read of the key: the stop
+        // interrupts that read, and the wait must go on after fg.
+        ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+        session.type("\x1a");
         ASSERT_TRUE(session.wait_for_stop());
         expect_same_modes(session.settings(), before);
         session.resume_in_foreground();
