@@ -39,6 +39,18 @@ std::string screen_until(terminal_session& session, const std::string& text) {
     return bytes;
 }
 
+// From the menu to the radius prompt, 34 typed and the cursor moved back onto
+// the 4; the program then waits in its read of the next key, where a key or
+// a signal sent now reaches it.
+void type_34_and_left(terminal_session& session) {
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("1\n");
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+    session.type("34" + left);
+    ASSERT_TRUE(session.wait_for("4\b"));
+    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+}
+
 // At the menu prompt: Quit, and the program ends with status 0.
 void quit(terminal_session& session) {
     session.type("Q\n");
@@ -180,11 +192,7 @@ TEST_P(signal_while_editing, ends_the_program_by_it_with_the_settings_restored) 
     const rlimit no_core = {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);  // Ctrl+\ would leave a core file
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
-    session.type("1\n");
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
-    session.type("34" + left);
-    ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_NO_FATAL_FAILURE(type_34_and_left(session));
     session.type(row.key);
     const int status = session.end_status();
     ASSERT_TRUE(WIFSIGNALED(status));
@@ -199,15 +207,8 @@ INSTANTIATE_TEST_SUITE_P(ending_keys, signal_while_editing,
 
 TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_line) {
     terminal_session session(session_parent::job_control_shell);
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
-    session.type("1\n");
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
-    session.type("34" + left);
-    ASSERT_TRUE(session.wait_for("4\b"));  // the cursor is on the 4
-    // Ctrl+Z while the program waits in its read of the next key: the stop
-    // interrupts that read.
-    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
-    session.type("\x1a");
+    ASSERT_NO_FATAL_FAILURE(type_34_and_left(session));
+    session.type("\x1a");  // Ctrl+Z: the stop interrupts the read of the next key
     ASSERT_TRUE(session.wait_for_stop());
     ASSERT_TRUE(session.wait_for("^Z"));  // the editor shows the key before it stops
     expect_same_modes(session.settings(), fresh_terminal_settings());
@@ -224,6 +225,21 @@ TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     quit(session);
     expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
+TEST_F(line_editor, continue_after_a_stop_that_the_editor_cannot_catch_redraws_the_line) {
+    // kill -STOP: the read of the next key sleeps through the stop, and only
+    // the continue that fg sends can end it and bring the line back.
+    terminal_session session(session_parent::job_control_shell);
+    ASSERT_NO_FATAL_FAILURE(type_34_and_left(session));
+    kill(session.program(), SIGSTOP);
+    ASSERT_TRUE(session.wait_for_stop());
+    session.resume_in_foreground();
+    const screen_text redrawn = play_on_screen(screen_until(session, "->34"));
+    EXPECT_EQ(redrawn.lines, std::vector<std::string>{"enter the Radius of the circle->34"});
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));
+    session.type("5\n");
+    ASSERT_TRUE(session.wait_for("the area of the circle is 393692\r\n"));
 }
 
 TEST_F(line_editor, line_longer_than_the_input_buffer_is_read_whole) {

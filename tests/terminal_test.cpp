@@ -1,6 +1,7 @@
 // The program in a pseudo-terminal: prompts on screen before it waits, the
 // pause on one key, and the terminal's settings left as they were found.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -126,18 +127,41 @@ TEST_F(terminal, pause_waits_for_a_key_when_only_the_output_is_the_terminal) {
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
 
-TEST_F(terminal, interrupt_at_the_pause_restores_the_settings) {
+// A signal that ends the program at the pause ends it as it would have, with
+// the terminal's settings restored first.
+struct ending_signal_case {
+    std::string name;
+    std::string key;  // empty: the signal is sent by kill, as a system would
+    int signal_number;
+};
+
+class signal_at_the_pause : public terminal, public testing::WithParamInterface<ending_signal_case> {};
+
+TEST_P(signal_at_the_pause, ends_the_program_by_it_with_the_settings_restored) {
+    const ending_signal_case& row = GetParam();
+    const rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);  // Ctrl+\ would leave a core file
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("q\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     EXPECT_EQ(session.settings().c_lflag & ICANON, 0U);
-    session.type("\x03");
+    if (row.key.empty()) {
+        kill(session.program(), row.signal_number);
+    } else {
+        session.type(row.key);
+    }
     const int status = session.end_status();
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_EQ(WTERMSIG(status), row.signal_number);
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
+
+INSTANTIATE_TEST_SUITE_P(ending_signals, signal_at_the_pause,
+                         testing::Values(ending_signal_case{"ctrl_c", "\x03", SIGINT},
+                                         ending_signal_case{"ctrl_backslash", "\x1c", SIGQUIT},
+                                         ending_signal_case{"terminate", "", SIGTERM}),
+                         case_name());
 
 TEST_F(terminal, end_of_input_is_final) {
     terminal_session session;
@@ -164,6 +188,18 @@ TEST_F(terminal, quit_ends_without_pausing_or_clearing) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(session.more_within(100ms), "4\r\n");
+}
+
+TEST_F(terminal, clear_leaves_out_the_delays_that_old_terminals_ask_for) {
+    // vt100 clears with ESC [H ESC [J and a delay of 50 ms, "$<50>", which no
+    // emulator needs: written out, it would stand on the screen.
+    setenv("TERM", "vt100", 1);
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("x\n");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    session.type("k");
+    ASSERT_TRUE(session.wait_for("\r\n\x1b[H\x1b[JQuorvane v3.0rc2 Main Menu\r\n"));
 }
 
 TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_again) {
