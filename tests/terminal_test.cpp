@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(keys, pause_key,
                                          pause_key_case{"lone_escape", "\x1b"},
                                          pause_key_case{"alt_and_a_key", "\x1bx"},
                                          pause_key_case{"two_byte_character", "\xC3\xA9"},
-                                         pause_key_case{"four_byte_character", "\xF0\x9F\x98\x80"}),
+                                         pause_key_case{"four_byte_character", "\xF0\x9F\x98\x80"},
+                                         // F12 with Ctrl, Alt and Shift: one of the longest keys
+                                         pause_key_case{"function_key_with_modifiers", "\x1b[24;8~"}),
                          case_name{});
 
 std::size_t open_descriptors(pid_t program) {
