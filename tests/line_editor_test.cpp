@@ -59,7 +59,22 @@ void quit(terminal_session& session) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST_F(line_editor, arrow_key_edit_gives_the_edited_number_and_leaves_nothing_behind) {
+// Keys typed at the radius prompt: the line on screen, the area, and what is
+// left for the menu. After the pause a 3 is typed there: it opens the triangle
+// screen when nothing was left, and is taken as the next number when the
+// menu already had its selection.
+struct edit_case {
+    std::string name;
+    std::string keys;
+    std::string shown;  // the line after the prompt
+    std::string area;
+    std::string next_screen;
+};
+
+class edit_at_the_radius_prompt : public line_editor, public testing::WithParamInterface<edit_case> {};
+
+TEST_P(edit_at_the_radius_prompt, gives_the_number_shown_and_leaves_only_what_follows_it) {
+    const edit_case& row = GetParam();
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("1\n");
@@ -67,15 +82,15 @@ TEST_F(line_editor, arrow_key_edit_gives_the_edited_number_and_leaves_nothing_be
     // The editor draws the prompt once it has the terminal; keys typed before
     // that would be echoed by the terminal itself, as for any program.
     screen_until(session, "enter the Radius of the circle->");
-    session.type("2" + left + "1\n");  // 2, Left, 1: the line reads 12
+    session.type(row.keys + "\n");
     const screen_text screen = play_on_screen(screen_until(session, "Press any key to continue . . . "));
     const std::vector<std::string> expected = {
         "Quorvane v3.0rc2 Area of a Circle",
         "----------------",
         "View  Window  Help",
         "----------------",
-        "enter the Radius of the circle->12",  // the prompt once, the line as edited
-        "the area of the circle is 452.389",
+        "enter the Radius of the circle->" + row.shown,  // the prompt once, the line as edited
+        "the area of the circle is " + row.area,
         "Press any key to continue . . .",
     };
     EXPECT_EQ(screen.lines, expected);
@@ -84,26 +99,16 @@ TEST_F(line_editor, arrow_key_edit_gives_the_edited_number_and_leaves_nothing_be
     session.type("x");
     ASSERT_TRUE(session.wait_for(clear + "Quorvane v3.0rc2 Main Menu\r\n"));
     ASSERT_TRUE(session.wait_for("enter your selection->"));
-    EXPECT_EQ(session.more_within(300ms), "");  // no invalid selection from the arrow key
-    quit(session);
+    session.type("3\n");
+    ASSERT_TRUE(session.wait_for(clear + row.next_screen + "\r\n"));
 }
 
-TEST_F(line_editor, tab_is_a_blank_between_two_items) {
-    terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
-    session.type("1\n");
-    ASSERT_TRUE(session.wait_for(clear));
-    screen_until(session, "enter the Radius of the circle->");
-    session.type("1\t2\n");  // the radius is 1; the 2 is left for the menu
-    const screen_text screen = play_on_screen(screen_until(session, "Press any key to continue . . . "));
-    ASSERT_EQ(screen.lines.size(), 7U);
-    EXPECT_EQ(screen.lines[4], "enter the Radius of the circle->1       2");  // to the next tab stop
-    EXPECT_EQ(screen.lines[5], "the area of the circle is 3.14159");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
-    session.type("x");
-    ASSERT_TRUE(session.wait_for(clear + "Quorvane v3.0rc2 Main Menu\r\n"));
-    ASSERT_TRUE(session.wait_for(clear + "Quorvane v3.0rc2 Pythagorean Theorem\r\n"));  // no key typed
-}
+INSTANTIATE_TEST_SUITE_P(
+    keys, edit_at_the_radius_prompt,
+    testing::Values(edit_case{"arrow_key", "2" + left + "1", "12", "452.389", "Quorvane v3.0rc2 Area of a Triangle"},
+                    // Tab is a blank between two items: the radius 1, and a 2 for the menu.
+                    edit_case{"tab", "1\t2", "1       2", "3.14159", "Quorvane v3.0rc2 Pythagorean Theorem"}),
+    case_name());
 
 TEST_F(line_editor, ctrl_l_draws_the_prompt_and_the_line_at_the_top_of_the_cleared_screen) {
     terminal_session session;

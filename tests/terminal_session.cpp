@@ -175,17 +175,17 @@ bool blocked_in(pid_t process, long system_call, std::chrono::milliseconds limit
     const std::string proc = "/proc/" + std::to_string(process);
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-        // The state letter stands after the name in brackets: S is asleep,
-        // Z and X are gone.
+        // The number of the system call it is in, or "running"; then the
+        // state letter after the name in brackets: S is asleep, Z and X gone.
+        std::ifstream syscall_file(proc + "/syscall");
+        long number = -1;
+        const bool in_a_call = static_cast<bool>(syscall_file >> number);
         std::ifstream stat_file(proc + "/stat");
         std::string stat;
         std::getline(stat_file, stat);
         const std::size_t state = stat.rfind(')') + 2;
         if (state >= stat.size() || stat[state] == 'Z' || stat[state] == 'X') return false;
-        std::ifstream syscall_file(proc + "/syscall");
-        long number = -1;
-        syscall_file >> number;
-        if (number == system_call && stat[state] == 'S') return true;
+        if (in_a_call && number == system_call && stat[state] == 'S') return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
