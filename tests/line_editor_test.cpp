@@ -255,7 +255,10 @@ TEST_F(line_editor, line_longer_than_the_input_buffer_is_read_whole) {
     session.type("1\n");
     ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
     session.type_reading_along(std::string(65535, ' ') + "12\n");
-    ASSERT_TRUE(session.wait_for("the area of the circle is 452.389\r\n", 20s));
+    ASSERT_TRUE(session.wait_for("the area of the circle is 452.389\r\nPress any key to continue . . . ", 20s));
+    session.type("k");
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    quit(session);  // nothing of the line is left for the menu
 }
 
 TEST_F(line_editor, is_not_used_when_the_output_is_not_the_terminal) {

@@ -202,6 +202,11 @@ TEST_F(terminal, clear_leaves_out_the_delays_that_old_terminals_ask_for) {
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     session.type("k");
     ASSERT_TRUE(session.wait_for("\r\n\x1b[H\x1b[JQuorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("Q\n");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_again) {
