@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                     calculation_case{"circle_123456", screen::circle, "123456", "4.78822e+010"},
                     calculation_case{"circle_overflow", screen::circle, "1e20", "1.#INF"},
                     calculation_case{"circle_underflow", screen::circle, "1e-30", "0"},
+                    // The square, 4e-46, is below the single-precision range; times 3.14159 it is not.
+                    calculation_case{"circle_square_below_single", screen::circle, "2e-23", "1.4013e-045"},
                     calculation_case{"pythagorean_3_4", screen::pythagorean, "3 4", "25"},
                     calculation_case{"pythagorean_5_12", screen::pythagorean, "5 12", "169"},
                     calculation_case{"pythagorean_1_1", screen::pythagorean, "1 1", "2"},

@@ -1,24 +1,12 @@
 #include "console_fixture.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "console_stream.h"
+#include "run_program.h"
 
-namespace {
-
-int memory_file(std::string_view contents) {
-    const int fd = memfd_create("console", MFD_CLOEXEC);
-    if (fd < 0 || write(fd, contents.data(), contents.size()) != static_cast<ssize_t>(contents.size())) std::abort();
-    lseek(fd, 0, SEEK_SET);
-    return fd;
-}
-
-}  // namespace
-
-console_fixture::console_fixture(std::string_view input) : input_fd_(memory_file(input)), output_fd_(memory_file("")) {
+console_fixture::console_fixture(std::string_view input)
+    : input_fd_(memory_file_holding(input)), output_fd_(memory_file_holding("")) {
     console_attach(input_fd_, output_fd_);
 }
 
@@ -42,8 +30,4 @@ std::string console_fixture::output() {
     return written();
 }
 
-std::string console_fixture::written() const {
-    std::string text(static_cast<std::size_t>(lseek(output_fd_, 0, SEEK_END)), '\0');
-    if (pread(output_fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) std::abort();
-    return text;
-}
+std::string console_fixture::written() const { return file_contents(output_fd_); }

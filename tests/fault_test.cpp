@@ -6,22 +6,22 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "case_name.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "run_program.h"
 #include "terminal_session.h"
+#include "transcript.h"
 
 namespace {
 
@@ -58,13 +58,6 @@ int wait_for_end(pid_t child) {
     return -1;
 }
 
-int memory_file_holding(const std::string& contents) {
-    const int fd = memfd_create("fault", MFD_CLOEXEC);
-    if (fd < 0 || write(fd, contents.data(), contents.size()) != static_cast<ssize_t>(contents.size())) std::abort();
-    lseek(fd, 0, SEEK_SET);
-    return fd;
-}
-
 enum class broken_output { full_device, closed, pipe_without_reader };
 
 struct fault_run {
@@ -93,8 +86,7 @@ fault_run run_with_output(const std::string& input, broken_output output) {
 
     fault_run run;
     run.status = wait_for_end(child);
-    run.errors.resize(static_cast<std::size_t>(lseek(errors_fd, 0, SEEK_END)));
-    if (pread(errors_fd, run.errors.data(), run.errors.size(), 0) < 0) std::abort();
+    run.errors = file_contents(errors_fd);
     close(input_fd);
     close(errors_fd);
     return run;
@@ -167,7 +159,7 @@ int hang_up_at_the_pause(bool hang_up_ignored) {
         const ssize_t got = read(master, chunk, sizeof chunk);
         if (got > 0) screen.append(chunk, static_cast<std::size_t>(got));
     }
-    std::this_thread::sleep_for(100ms);  // the program is in its wait for the key
+    if (!blocked_in(child, SYS_read)) std::abort();  // the program waits for the key
     close(master);
     return wait_for_end(child);
 }
@@ -188,24 +180,6 @@ TEST(terminal_fault, hang_up_ignored_ends_the_wait_and_then_the_input) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// True once the program sleeps inside a write, within ten seconds.
-bool blocked_in_write(pid_t program) {
-    const std::string proc = "/proc/" + std::to_string(program);
-    const auto give_up = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < give_up) {
-        std::ifstream syscall_file(proc + "/syscall");
-        long number = -1;
-        syscall_file >> number;
-        std::ifstream stat_file(proc + "/stat");
-        std::string stat;
-        std::getline(stat_file, stat);
-        const std::size_t state = stat.rfind(')') + 2;
-        if (number == SYS_write && state < stat.size() && stat[state] == 'S') return true;
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
-}
-
 TEST(terminal_fault, write_held_by_the_terminal_and_interrupted_by_a_stop_is_retried) {
     terminal_session session(session_parent::job_control_shell);
     ASSERT_TRUE(session.wait_for("enter your selection->"));
@@ -217,7 +191,7 @@ TEST(terminal_fault, write_held_by_the_terminal_and_interrupted_by_a_stop_is_ret
     // draws nothing before it), and the stop interrupts that write.
     session.type("\x13");
     session.type("k");
-    ASSERT_TRUE(blocked_in_write(session.program()));
+    ASSERT_TRUE(blocked_in(session.program(), SYS_write));
     kill(session.program(), SIGTSTP);
     ASSERT_TRUE(session.wait_for_stop());
     session.resume_in_foreground();
@@ -230,6 +204,40 @@ TEST(terminal_fault, write_held_by_the_terminal_and_interrupted_by_a_stop_is_ret
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(terminal_fault, write_cut_short_by_a_stop_goes_on_where_it_stopped) {
+    // 3,000 lines that are no number, all at hand at once: some 160 KB are
+    // written before the program next waits, far more than the terminal holds
+    // while nobody reads it. The stop comes while a write waits with part of
+    // its bytes taken; after fg the rest follows, and nothing comes twice.
+    const std::string clear = "\x1b[H\x1b[2J\x1b[3J";
+    std::string input = "1\n";
+    std::string expected = menu + clear + circle_frame + radius_prompt;
+    for (int line = 0; line < 3000; ++line) {
+        input += "a\n";
+        expected += bad_number + radius_prompt;
+    }
+    input += "2\n4\n";
+    expected += "the area of the circle is 12.5664\nPress any key to continue . . . \n" + clear + menu;
+    setenv("TERM", "xterm", 1);
+    terminal_session session(session_parent::job_control_shell, input_from_file(input));
+    ASSERT_TRUE(blocked_in(session.program(), SYS_write));
+    kill(session.program(), SIGTSTP);
+    ASSERT_TRUE(session.wait_for_stop());
+    session.resume_in_foreground();
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . ", 20s));
+    session.type("k");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    session.more_within(100ms);
+    // Some 170 KB each: the place of the first difference, not the texts.
+    const std::string& written = session.screen();
+    const std::string wanted = on_terminal(expected);
+    EXPECT_EQ(written.size(), wanted.size());
+    const auto difference = std::mismatch(written.begin(), written.end(), wanted.begin(), wanted.end());
+    EXPECT_TRUE(written == wanted) << "first difference at byte " << difference.first - written.begin();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // what the program reads, the history, and the ways out of an edit.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "case_name.h"
 #include "terminal_screen.h"
 #include "terminal_session.h"
+#include "transcript.h"
 
 namespace {
 
@@ -37,6 +39,18 @@ std::string screen_until(terminal_session& session, const std::string& text) {
     return bytes;
 }
 
+// From the menu to the radius prompt, 34 typed and the cursor moved back onto
+// the 4; the program then waits in its read of the next key, where a key or
+// a signal sent now reaches it.
+void type_34_and_left(terminal_session& session) {
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("1\n");
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+    session.type("34" + left);
+    ASSERT_TRUE(session.wait_for("4\b"));
+    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+}
+
 // At the menu prompt: Quit, and the program ends with status 0.
 void quit(terminal_session& session) {
     session.type("Q\n");
@@ -45,7 +59,22 @@ void quit(terminal_session& session) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST_F(line_editor, arrow_key_edit_gives_the_edited_number_and_leaves_nothing_behind) {
+// Keys typed at the radius prompt: the line on screen, the area, and what is
+// left for the menu. After the pause a 3 is typed there: it opens the triangle
+// screen when nothing was left, and is taken as the next number when the
+// menu already had its selection.
+struct edit_case {
+    std::string name;
+    std::string keys;
+    std::string shown;  // the line after the prompt
+    std::string area;
+    std::string next_screen;
+};
+
+class edit_at_the_radius_prompt : public line_editor, public testing::WithParamInterface<edit_case> {};
+
+TEST_P(edit_at_the_radius_prompt, gives_the_number_shown_and_leaves_only_what_follows_it) {
+    const edit_case& row = GetParam();
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("1\n");
@@ -53,15 +82,15 @@ TEST_F(line_editor, arrow_key_edit_gives_the_edited_number_and_leaves_nothing_be
     // The editor draws the prompt once it has the terminal; keys typed before
     // that would be echoed by the terminal itself, as for any program.
     screen_until(session, "enter the Radius of the circle->");
-    session.type("2" + left + "1\n");  // 2, Left, 1: the line reads 12
+    session.type(row.keys + "\n");
     const screen_text screen = play_on_screen(screen_until(session, "Press any key to continue . . . "));
     const std::vector<std::string> expected = {
         "Quorvane v3.0rc2 Area of a Circle",
         "----------------",
         "View  Window  Help",
         "----------------",
-        "enter the Radius of the circle->12",  // the prompt once, the line as edited
-        "the area of the circle is 452.389",
+        "enter the Radius of the circle->" + row.shown,  // the prompt once, the line as edited
+        "the area of the circle is " + row.area,
         "Press any key to continue . . .",
     };
     EXPECT_EQ(screen.lines, expected);
@@ -70,8 +99,32 @@ TEST_F(line_editor, arrow_key_edit_gives_the_edited_number_and_leaves_nothing_be
     session.type("x");
     ASSERT_TRUE(session.wait_for(clear + "Quorvane v3.0rc2 Main Menu\r\n"));
     ASSERT_TRUE(session.wait_for("enter your selection->"));
-    EXPECT_EQ(session.more_within(300ms), "");  // no invalid selection from the arrow key
-    quit(session);
+    session.type("3\n");
+    ASSERT_TRUE(session.wait_for(clear + row.next_screen + "\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, edit_at_the_radius_prompt,
+    testing::Values(edit_case{"arrow_key", "2" + left + "1", "12", "452.389", "Quorvane v3.0rc2 Area of a Triangle"},
+                    // Tab is a blank between two items: the radius 1, and a 2 for the menu.
+                    edit_case{"tab", "1\t2", "1       2", "3.14159", "Quorvane v3.0rc2 Pythagorean Theorem"}),
+    case_name());
+
+TEST_F(line_editor, ctrl_l_draws_the_prompt_and_the_line_at_the_top_of_the_cleared_screen) {
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("1\n");
+    ASSERT_TRUE(session.wait_for(clear));
+    screen_until(session, "enter the Radius of the circle->");
+    session.type("12");
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->12"));
+    session.type("\x0c");  // Ctrl+L
+    const screen_text screen = play_on_screen(screen_until(session, "->12"));
+    EXPECT_EQ(screen.lines, std::vector<std::string>{"enter the Radius of the circle->12"});
+    EXPECT_EQ(screen.unknown, "");
+    ASSERT_TRUE(session.wait_for("->12"));
+    session.type("\n");
+    ASSERT_TRUE(session.wait_for("the area of the circle is 452.389\r\n"));
 }
 
 TEST_F(line_editor, up_recalls_earlier_lines_which_can_be_edited) {
@@ -144,11 +197,7 @@ TEST_P(signal_while_editing, ends_the_program_by_it_with_the_settings_restored) 
     const rlimit no_core = {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);  // Ctrl+\ would leave a core file
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
-    session.type("1\n");
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
-    session.type("34" + left);
-    ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_NO_FATAL_FAILURE(type_34_and_left(session));
     session.type(row.key);
     const int status = session.end_status();
     ASSERT_TRUE(WIFSIGNALED(status));
@@ -163,23 +212,39 @@ INSTANTIATE_TEST_SUITE_P(ending_keys, signal_while_editing,
 
 TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_line) {
     terminal_session session(session_parent::job_control_shell);
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
-    session.type("1\n");
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
-    session.type("34" + left);
-    ASSERT_TRUE(session.wait_for("4\b"));  // the cursor is on the 4
-    session.type("\x1a");                  // Ctrl+Z
+    ASSERT_NO_FATAL_FAILURE(type_34_and_left(session));
+    session.type("\x1a");  // Ctrl+Z: the stop interrupts the read of the next key
     ASSERT_TRUE(session.wait_for_stop());
+    ASSERT_TRUE(session.wait_for("^Z"));  // the editor shows the key before it stops
     expect_same_modes(session.settings(), fresh_terminal_settings());
     session.resume_in_foreground();
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));  // drawn again
-    session.type("5\n");                                                  // typed where the cursor was: 354
+    // A shell leaves the cursor at the start of a line after fg: the prompt
+    // and the line are drawn again there, with no empty line before them.
+    const screen_text redrawn = play_on_screen(screen_until(session, "->34"));
+    EXPECT_EQ(redrawn.lines, std::vector<std::string>{"enter the Radius of the circle->34"});
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));
+    session.type("5\n");  // typed where the cursor was: 354
     ASSERT_TRUE(session.wait_for("the area of the circle is 393692\r\n"));
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     session.type("x");
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     quit(session);
     expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
+TEST_F(line_editor, continue_after_a_stop_that_the_editor_cannot_catch_redraws_the_line) {
+    // kill -STOP: the read of the next key sleeps through the stop, and only
+    // the continue that fg sends can end it and bring the line back.
+    terminal_session session(session_parent::job_control_shell);
+    ASSERT_NO_FATAL_FAILURE(type_34_and_left(session));
+    kill(session.program(), SIGSTOP);
+    ASSERT_TRUE(session.wait_for_stop());
+    session.resume_in_foreground();
+    const screen_text redrawn = play_on_screen(screen_until(session, "->34"));
+    EXPECT_EQ(redrawn.lines, std::vector<std::string>{"enter the Radius of the circle->34"});
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));
+    session.type("5\n");
+    ASSERT_TRUE(session.wait_for("the area of the circle is 393692\r\n"));
 }
 
 TEST_F(line_editor, line_longer_than_the_input_buffer_is_read_whole) {
@@ -190,7 +255,25 @@ TEST_F(line_editor, line_longer_than_the_input_buffer_is_read_whole) {
     session.type("1\n");
     ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
     session.type_reading_along(std::string(65535, ' ') + "12\n");
-    ASSERT_TRUE(session.wait_for("the area of the circle is 452.389\r\n", 20s));
+    ASSERT_TRUE(session.wait_for("the area of the circle is 452.389\r\nPress any key to continue . . . ", 20s));
+    session.type("k");
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    quit(session);  // nothing of the line is left for the menu
+}
+
+TEST_F(line_editor, is_not_used_when_the_output_is_not_the_terminal) {
+    // As `quorvane >file` at a terminal: the terminal itself echoes the lines
+    // typed, and the file gets the transcript without them.
+    terminal_session session(session_parent::none, output_to_file());
+    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    session.type("1\n2\n4\n");
+    ASSERT_TRUE(session.wait_for("1\r\n2\r\n4\r\n"));
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(session.output_file(), menu + "\f" + circle_frame + radius_prompt +
+                                         "the area of the circle is 12.5664\nPress any key to continue . . .\n\f" +
+                                         menu);
 }
 
 struct plain_terminal_case {

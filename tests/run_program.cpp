@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,19 @@ int exit_status(pid_t child) {
 }
 
 }  // namespace
+
+int memory_file_holding(std::string_view contents) {
+    const int fd = memfd_create("quorvane", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, contents.data(), contents.size()) != static_cast<ssize_t>(contents.size())) std::abort();
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+std::string file_contents(int fd) {
+    std::string text(static_cast<std::size_t>(lseek(fd, 0, SEEK_END)), '\0');
+    if (pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) std::abort();
+    return text;
+}
 
 pid_t start_program(posix_spawn_file_actions_t* actions) {
     posix_spawnattr_t attributes;

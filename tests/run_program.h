@@ -17,6 +17,12 @@ struct program_run {
 
 program_run run_program(std::string_view input);
 
+// A file in memory holding the text, read from its start: a standard input
+// that gives everything at once, or (empty) a standard output to look at.
+int memory_file_holding(std::string_view contents);
+// All that the file holds, whatever its read position.
+std::string file_contents(int fd);
+
 // Starts the built program with the given descriptor actions (which it then
 // destroys) and SIGPIPE at its default; gives the child's process id.
 pid_t start_program(posix_spawn_file_actions_t* actions);

@@ -6,36 +6,19 @@
 #include <string>
 
 #include "run_program.h"
+#include "transcript.h"
 
 namespace {
 
-const std::string menu =
-    "Quorvane v3.0rc2 Main Menu\n"
-    "-----------------\n"
-    "View  Window  Help\n"
-    "-----------------\n"
-    "1) Area of a Circle\n"
-    "\n"
-    "2) Pythagorean Theorum\n"
-    "\n"
-    "3) Area of a Triangle\n"
-    "\n"
-    "4) Quit Progam\n"
-    "\n"
-    "enter your selection->";
 const std::string pause_and_clear = "Press any key to continue . . .\n\f";
 const std::string invalid = "\n\nPlease enter either 1, 2, 3 or 4\n" + pause_and_clear;
 
-std::string frame(const std::string& title, std::size_t rule) {
-    const std::string hyphens(rule, '-');
-    return "\f" + title + "\n" + hyphens + "\nView  Window  Help\n" + hyphens + "\n";
-}
-const std::string circle = frame("Quorvane v3.0rc2 Area of a Circle", 16) + "enter the Radius of the circle->";
+std::string frame(const std::string& title, std::size_t rule) { return "\f" + screen_frame(title, rule); }
+const std::string circle = "\f" + circle_frame + radius_prompt;
 const std::string pythagorean = frame("Quorvane v3.0rc2 Pythagorean Theorem", 17) + "enter the length of side A->";
 const std::string side_b = "enter the length of side B->";
 const std::string triangle = frame("Quorvane v3.0rc2 Area of a Triangle", 21) + "enter the length of the base->";
 const std::string height = "enter the height of the triangle->";
-const std::string bad_number = "Please enter a number\n";
 
 std::string circle_result(const std::string& number) {
     return "the area of the circle is " + number + "\n" + pause_and_clear;
@@ -82,9 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                      menu + invalid + menu + invalid + menu, 0},
         session_case{"white_space_before_the_selection", " \t\n\v\f\r\n 4\n", menu, 0},
         session_case{"bad_numbers_ask_again", "1\nabc def\n-\n" + std::string(30, '7') + " 5\n2\n4\n",
-                     menu + circle + bad_number + "enter the Radius of the circle->" + bad_number +
-                         "enter the Radius of the circle->" + bad_number + "enter the Radius of the circle->" +
-                         circle_result("12.5664") + menu,
+                     menu + circle + bad_number + radius_prompt + bad_number + radius_prompt + bad_number +
+                         radius_prompt + circle_result("12.5664") + menu,
                      0},
         session_case{"rest_of_a_number_is_the_next_number", "3\n1.2.3\n4\n",
                      menu + triangle + height + "the area of the triangle is 0.18\n" + pause_and_clear + menu, 0},

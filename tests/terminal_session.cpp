@@ -11,6 +11,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "run_program.h"
 
 namespace {
 
@@ -24,7 +28,16 @@ bool readable_within(int fd, int timeout_ms) {
     return poll(&ready, 1, timeout_ms) > 0;
 }
 
-[[noreturn]] void exec_program() {
+// The files that stand in for the terminal as the program's standard input
+// and output; -1: the terminal.
+struct program_files {
+    int input = -1;
+    int output = -1;
+};
+
+[[noreturn]] void exec_program(program_files files) {
+    if (files.input >= 0) dup2(files.input, STDIN_FILENO);
+    if (files.output >= 0) dup2(files.output, STDOUT_FILENO);
     signal(SIGINT, SIG_DFL);
     signal(SIGPIPE, SIG_DFL);
     execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, static_cast<char*>(nullptr));
@@ -35,14 +48,14 @@ const int job_control_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGINT, SIGQUIT};
 
 // The session leader under the shell: what an interactive shell does for one
 // foreground job. Reports the program's id, then every stop and the end.
-[[noreturn]] void run_shell(int reports, int requests) {
+[[noreturn]] void run_shell(int reports, int requests, program_files files) {
     for (const int signal_number : job_control_signals) signal(signal_number, SIG_IGN);
     const pid_t program = fork();
     if (program == 0) {
         setpgid(0, 0);
         tcsetpgrp(STDIN_FILENO, getpid());  // both sides do it: no race with the exec
         for (const int signal_number : job_control_signals) signal(signal_number, SIG_DFL);
-        exec_program();
+        exec_program(files);
     }
     if (program < 0) _exit(126);
     setpgid(program, program);
@@ -71,7 +84,10 @@ const int job_control_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGINT, SIGQUIT};
 
 }  // namespace
 
-terminal_session::terminal_session(session_parent parent) {
+terminal_session::terminal_session(session_parent parent, const standard_streams& streams) {
+    program_files files;
+    if (streams.input_file) files.input = memory_file_holding(*streams.input_file);
+    if (streams.output_to_file) files.output = output_file_ = memory_file_holding("");
     int reports[2] = {-1, -1};
     int requests[2] = {-1, -1};
     if (parent == session_parent::job_control_shell &&
@@ -81,11 +97,12 @@ terminal_session::terminal_session(session_parent parent) {
     child_ = forkpty(&master_, nullptr, nullptr, &size);
     if (child_ < 0) std::abort();
     if (child_ == 0) {
-        if (parent == session_parent::none) exec_program();
+        if (parent == session_parent::none) exec_program(files);
         close(reports[0]);
         close(requests[1]);
-        run_shell(reports[1], requests[0]);
+        run_shell(reports[1], requests[0], files);
     }
+    if (files.input >= 0) close(files.input);
     program_ = child_;
     if (parent == session_parent::job_control_shell) {
         close(reports[1]);
@@ -105,6 +122,7 @@ terminal_session::~terminal_session() {
     if (child_ != program_ || !ended_) waitpid(child_, nullptr, 0);
     close(master_);
     if (reports_ >= 0) close(reports_);
+    if (output_file_ >= 0) close(output_file_);
 }
 
 void terminal_session::type(const std::string& keys) const {
@@ -152,6 +170,28 @@ std::string terminal_session::more_within(std::chrono::milliseconds limit) {
     }
     return screen_.substr(seen_);
 }
+
+bool blocked_in(pid_t process, long system_call, std::chrono::milliseconds limit) {
+    const std::string proc = "/proc/" + std::to_string(process);
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        // The number of the system call it is in, or "running"; then the
+        // state letter after the name in brackets: S is asleep, Z and X gone.
+        std::ifstream syscall_file(proc + "/syscall");
+        long number = -1;
+        const bool in_a_call = static_cast<bool>(syscall_file >> number);
+        std::ifstream stat_file(proc + "/stat");
+        std::string stat;
+        std::getline(stat_file, stat);
+        const std::size_t state = stat.rfind(')') + 2;
+        if (state >= stat.size() || stat[state] == 'Z' || stat[state] == 'X') return false;
+        if (in_a_call && number == system_call && stat[state] == 'S') return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+std::string terminal_session::output_file() const { return file_contents(output_file_); }
 
 bool terminal_session::running() {
     if (ended_) return false;

@@ -7,19 +7,36 @@
 // leads the session instead, as a login shell would: it runs the program in a
 // process group of its own in the foreground, takes the terminal back when the
 // program stops, and on request brings it to the foreground again ("fg").
+//
+// Standard input or standard output can be a file instead of the terminal,
+// as after `quorvane <file` or `quorvane >file` typed at it; the terminal is
+// still the program's controlling terminal.
 #pragma once
 
 #include <sys/types.h>
 #include <termios.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 enum class session_parent { none, job_control_shell };
 
+struct standard_streams {
+    std::optional<std::string> input_file;  // standard input: a file holding this text
+    bool output_to_file = false;            // standard output: a file (see output_file())
+};
+inline standard_streams input_from_file(const std::string& text) { return {text, false}; }
+inline standard_streams output_to_file() { return {std::nullopt, true}; }
+
+// True once the process sleeps inside the system call (SYS_read, SYS_write),
+// within the time: a key typed or a signal sent then reaches it there and
+// nowhere else. False when it ends or the time is up first.
+bool blocked_in(pid_t process, long system_call, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
 class terminal_session {
 public:
-    explicit terminal_session(session_parent parent = session_parent::none);
+    explicit terminal_session(session_parent parent = session_parent::none, const standard_streams& streams = {});
     ~terminal_session();
     terminal_session(const terminal_session&) = delete;
     terminal_session& operator=(const terminal_session&) = delete;
@@ -33,8 +50,12 @@ public:
     bool wait_for(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5));
     // What has appeared since the last text waited for, within the time.
     std::string more_within(std::chrono::milliseconds limit);
+    // Everything read from the terminal so far.
+    const std::string& screen() const { return screen_; }
     // The program's process id (for /proc/<pid>/...).
     pid_t program() const { return program_; }
+    // Everything the program has written to the file of its standard output.
+    std::string output_file() const;
     bool running();
     // Waits for the program's end; gives the raw wait status, or -1 when it
     // has not ended within the time (it is killed then).
@@ -62,6 +83,7 @@ private:
     pid_t program_ = -1;  // the program itself
     int reports_ = -1;    // from the shell: the program's id, then wait statuses
     int requests_ = -1;   // to the shell: one byte for each "fg"
+    int output_file_ = -1;
     bool ended_ = false;
     int status_ = 0;
     std::string screen_;

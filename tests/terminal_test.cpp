@@ -1,6 +1,8 @@
 // The program in a pseudo-terminal: prompts on screen before it waits, the
 // pause on one key, and the terminal's settings left as they were found.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 
@@ -13,6 +15,7 @@
 #include "case_name.h"
 #include "terminal_screen.h"
 #include "terminal_session.h"
+#include "transcript.h"
 
 namespace {
 
@@ -84,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(keys, pause_key,
                                          pause_key_case{"lone_escape", "\x1b"},
                                          pause_key_case{"alt_and_a_key", "\x1bx"},
                                          pause_key_case{"two_byte_character", "\xC3\xA9"},
-                                         pause_key_case{"four_byte_character", "\xF0\x9F\x98\x80"}),
+                                         pause_key_case{"four_byte_character", "\xF0\x9F\x98\x80"},
+                                         // F12 with Ctrl, Alt and Shift: one of the longest keys
+                                         pause_key_case{"function_key_with_modifiers", "\x1b[24;8~"}),
                          case_name{});
 
 std::size_t open_descriptors(pid_t program) {
@@ -106,18 +111,59 @@ TEST_F(terminal, pauses_leave_no_descriptor_open) {
     EXPECT_EQ(open_descriptors(session.program()), before);
 }
 
-TEST_F(terminal, interrupt_at_the_pause_restores_the_settings) {
+TEST_F(terminal, pause_waits_for_a_key_when_only_the_output_is_the_terminal) {
+    // As `printf 'x\n4\n' | quorvane` at a terminal: the selections come
+    // unechoed from the pipe, and the pause waits for a key at the terminal.
+    terminal_session session(session_parent::none, input_from_file("x\n4\n"));
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    session.type("k");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    session.more_within(100ms);
+    EXPECT_EQ(session.screen(), on_terminal(menu +
+                                            "\n\nPlease enter either 1, 2, 3 or 4\n"
+                                            "Press any key to continue . . . \n" +
+                                            clear + menu));
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
+// A signal that ends the program at the pause ends it as it would have, with
+// the terminal's settings restored first.
+struct ending_signal_case {
+    std::string name;
+    std::string key;  // empty: the signal is sent by kill, as a system would
+    int signal_number;
+};
+
+class signal_at_the_pause : public terminal, public testing::WithParamInterface<ending_signal_case> {};
+
+TEST_P(signal_at_the_pause, ends_the_program_by_it_with_the_settings_restored) {
+    const ending_signal_case& row = GetParam();
+    const rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);  // Ctrl+\ would leave a core file
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("q\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     EXPECT_EQ(session.settings().c_lflag & ICANON, 0U);
-    session.type("\x03");
+    if (row.key.empty()) {
+        kill(session.program(), row.signal_number);
+    } else {
+        session.type(row.key);
+    }
     const int status = session.end_status();
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_EQ(WTERMSIG(status), row.signal_number);
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
+
+INSTANTIATE_TEST_SUITE_P(ending_signals, signal_at_the_pause,
+                         testing::Values(ending_signal_case{"ctrl_c", "\x03", SIGINT},
+                                         ending_signal_case{"ctrl_backslash", "\x1c", SIGQUIT},
+                                         ending_signal_case{"terminate", "", SIGTERM}),
+                         case_name());
 
 TEST_F(terminal, end_of_input_is_final) {
     terminal_session session;
@@ -146,6 +192,23 @@ TEST_F(terminal, quit_ends_without_pausing_or_clearing) {
     EXPECT_EQ(session.more_within(100ms), "4\r\n");
 }
 
+TEST_F(terminal, clear_leaves_out_the_delays_that_old_terminals_ask_for) {
+    // vt100 clears with ESC [H ESC [J and a delay of 50 ms, "$<50>", which no
+    // emulator needs: written out, it would stand on the screen.
+    setenv("TERM", "vt100", 1);
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("x\n");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    session.type("k");
+    ASSERT_TRUE(session.wait_for("\r\n\x1b[H\x1b[JQuorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("Q\n");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_again) {
     terminal_session session(session_parent::job_control_shell);
     ASSERT_TRUE(session.wait_for("enter your selection->"));
@@ -154,7 +217,10 @@ TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     ASSERT_TRUE(session.wait_for_canonical(false));
     for (int stop = 0; stop < 2; ++stop) {  // a second Ctrl+Z at the same pause too
-        session.type("\x1a");               // Ctrl+Z
+        // Ctrl+Z while the program waits in its read of the key: the stop
+        // interrupts that read, and the wait must go on after fg.
+        ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+        session.type("\x1a");
         ASSERT_TRUE(session.wait_for_stop());
         expect_same_modes(session.settings(), before);
         session.resume_in_foreground();
