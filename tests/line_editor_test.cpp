@@ -184,12 +184,6 @@ INSTANTIATE_TEST_SUITE_P(ctrl_d, end_of_input_at_the_editor,
                                                            1}),
                          case_name());
 
-struct ending_signal_case {
-    std::string name;
-    std::string key;
-    int signal_number;
-};
-
 class signal_while_editing : public line_editor, public testing::WithParamInterface<ending_signal_case> {};
 
 TEST_P(signal_while_editing, ends_the_program_by_it_with_the_settings_restored) {

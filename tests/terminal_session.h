@@ -29,6 +29,14 @@ struct standard_streams {
 inline standard_streams input_from_file(const std::string& text) { return {text, false}; }
 inline standard_streams output_to_file() { return {std::nullopt, true}; }
 
+// A row of the tables of signals that end the program: the key that sends it
+// at the terminal, or none where the signal is sent by kill, as a system would.
+struct ending_signal_case {
+    std::string name;
+    std::string key;
+    int signal_number;
+};
+
 // True once the process sleeps inside the system call (SYS_read, SYS_write),
 // within the time: a key typed or a signal sent then reaches it there and
 // nowhere else. False when it ends or the time is up first.

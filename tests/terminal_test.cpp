@@ -131,12 +131,6 @@ TEST_F(terminal, pause_waits_for_a_key_when_only_the_output_is_the_terminal) {
 
 // A signal that ends the program at the pause ends it as it would have, with
 // the terminal's settings restored first.
-struct ending_signal_case {
-    std::string name;
-    std::string key;  // empty: the signal is sent by kill, as a system would
-    int signal_number;
-};
-
 class signal_at_the_pause : public terminal, public testing::WithParamInterface<ending_signal_case> {};
 
 TEST_P(signal_at_the_pause, ends_the_program_by_it_with_the_settings_restored) {
