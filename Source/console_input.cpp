@@ -1,10 +1,10 @@
 // Reading from the console: the input buffer and the two reading primitives.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 
 #include "console_stream.h"
+#include "descriptor_io.h"
 #include "line_editor.h"
 #include "number_reading.h"
 #include "quorvane.h"
@@ -18,18 +18,17 @@ char input_buffer[1 + input_capacity];
 std::size_t input_next = 1;
 std::size_t input_end = 1;
 int input_fd = STDIN_FILENO;
-bool input_ended = false;  // end of input or a read error: never read again
+bool input_ended = false;  // end of input: never read again
 bool exhausted = false;
 
 int editing = -1;  // lines through the line editor: unknown until the first refill
 
 // Reads what the input gives at once (a line from a terminal in canonical
-// mode) after the kept byte; 0 at the end of input or on an error.
+// mode) after the kept byte; 0 at the end of input.
 std::size_t read_input() {
     for (;;) {
-        const ssize_t got = read(input_fd, input_buffer + 1, input_capacity);
+        const long got = read_some(input_fd, input_buffer + 1, input_capacity, stream_name::standard_input);
         if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) return 0;
     }
 }
 

@@ -2,11 +2,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <cstring>
 
 #include "console_stream.h"
+#include "descriptor_io.h"
 #include "number_text.h"
 #include "quorvane.h"
 
@@ -36,20 +36,7 @@ bool output_is_terminal() {
 int output_descriptor() { return output_fd; }
 
 void flush_output() {
-    const char* next = output_buffer;
-    std::size_t left = output_length;
-    while (left > 0) {
-        // left is at most the buffer's size, which fits every platform's count type
-        const ssize_t written = write(output_fd, next, static_cast<unsigned>(left));
-        if (written > 0) {
-            next += written;
-            left -= static_cast<std::size_t>(written);
-        } else if (written < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;  // write errors are ignored: what could not be written is dropped
-        }
-    }
+    write_all(output_fd, output_buffer, output_length, stream_name::standard_output);
     output_length = 0;
 }
 

@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "console_stream.h"
+#include "descriptor_io.h"
 
 namespace {
 
@@ -46,11 +46,37 @@ int read_key(FILE* stream) {
             continued = 0;
             rl_forced_update_display();
         }
-        unsigned char key = 0;
-        const ssize_t got = read(fileno(stream), &key, 1);
-        if (got == 1) return key;
-        if (got == 0 || errno != EINTR) return EOF;
+        char key = 0;
+        const long got = read_some(fileno(stream), &key, 1, stream_name::standard_input);
+        if (got == 1) return static_cast<unsigned char>(key);
+        if (got == 0) return EOF;
     }
+}
+
+// What Readline draws goes out through the program's own writing, so that a
+// terminal that would block is waited for and a failed write ends the program.
+int editor_output_fd = -1;
+bool ending = false;  // the program ends on a failure: nothing more is drawn
+
+ssize_t write_for_editor(void* /*cookie*/, const char* bytes, std::size_t count) {
+    if (!ending) write_all(editor_output_fd, bytes, count, stream_name::standard_output);
+    return static_cast<ssize_t>(count);
+}
+
+FILE* open_editor_output(int fd) {
+    editor_output_fd = fd;
+    cookie_io_functions_t functions = {};
+    functions.write = write_for_editor;
+    FILE* stream = fopencookie(nullptr, "w", functions);
+    // Line by line, as the terminal's own stream would be.
+    if (stream != nullptr) static_cast<void>(setvbuf(stream, nullptr, _IOLBF, BUFSIZ));
+    return stream;
+}
+
+// While Readline has the terminal in its own mode, a failure puts it back.
+void put_terminal_back() {
+    ending = true;
+    rl_deprep_terminal();
 }
 
 void set_up_readline() {
@@ -84,7 +110,10 @@ void remember(const char* text) {
 // Reads a line with the prompt; false at the end of input.
 bool read_next_line() {
     continued = 0;  // a stop at the pause is no concern of the editor
-    char* read = readline(take_prompt());
+    const char* prompt = take_prompt();
+    set_terminal_restorer(put_terminal_back);
+    char* read = readline(prompt);
+    set_terminal_restorer(nullptr);
     if (read == nullptr) return false;
     remember(read);
     line_length = std::strlen(read);
@@ -102,7 +131,7 @@ bool read_next_line() {
 bool line_editor_wanted(int input_fd, int output_fd) {
     if (isatty(input_fd) == 0 || isatty(output_fd) == 0) return false;
     if (editor_input == nullptr) editor_input = fdopen(input_fd, "r");
-    if (editor_output == nullptr) editor_output = fdopen(output_fd, "w");
+    if (editor_output == nullptr) editor_output = open_editor_output(output_fd);
     if (editor_input == nullptr || editor_output == nullptr) return false;  // no memory: plain reading
     if (!set_up) set_up_readline();
     set_up = true;

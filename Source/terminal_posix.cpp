@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "console_stream.h"
+#include "descriptor_io.h"
 #include "key_press.h"
 #include "quorvane.h"
 
@@ -31,6 +32,8 @@ termios saved_settings;
 
 void restore_terminal() { tcsetattr(tty_fd, TCSANOW, &saved_settings); }
 
+// Key mode stays on until restore_terminal(); a failed read or write on the
+// way restores it too.
 void enter_key_mode() {
     termios raw = saved_settings;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -87,13 +90,12 @@ bool byte_within(int timeout_ms) {
     return poll(&ready, 1, timeout_ms) > 0 && (ready.revents & POLLIN) != 0;
 }
 
-// Reads one byte; false on hang-up or error. Interrupted reads go on.
+// Reads one byte; false on hang-up. Interrupted reads go on; a failed read
+// ends the program.
 bool read_key_byte(unsigned char* byte) {
     for (;;) {
-        const ssize_t got = read(tty_fd, byte, 1);
-        if (got == 1) return true;
-        if (got < 0 && errno == EINTR) continue;
-        return false;
+        const long got = read_some(tty_fd, reinterpret_cast<char*>(byte), 1, stream_name::terminal);
+        if (got >= 0) return got == 1;
     }
 }
 
@@ -114,6 +116,7 @@ void show_prompt_and_wait_for_key() {
     if (key_mode) {
         for (std::size_t i = 0; i < 4; ++i) install(ending_signals[i], on_ending_signal, &previous_actions[i]);
         install(SIGTSTP, on_stop_signal, &previous_stop_action);
+        set_terminal_restorer(restore_terminal);
         enter_key_mode();
     }
     output_bytes("Press any key to continue . . . ");
@@ -121,6 +124,7 @@ void show_prompt_and_wait_for_key() {
     if (key_mode) {
         take_one_key();
         restore_terminal();
+        set_terminal_restorer(nullptr);
         sigaction(SIGTSTP, &previous_stop_action, nullptr);
         for (std::size_t i = 0; i < 4; ++i) sigaction(ending_signals[i], &previous_actions[i], nullptr);
     }

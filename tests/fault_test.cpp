@@ -1,7 +1,7 @@
 // Hostile input and faults around the program: a line far longer than the
-// input buffer, standard output that fails or is gone, the terminal hung up
-// while the program waits for a key, and a write that the terminal holds up
-// while a stop signal comes.
+// input buffer, the terminal hung up while the program waits for a key, and a
+// write that the terminal holds up while a stop signal comes. (The standard
+// streams in every state a parent can hand them over: stream_test.cpp.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -45,93 +45,6 @@ TEST(hostile_input, long_line_at_a_number_prompt_is_dropped_once) {
     EXPECT_EQ(run.errors, "");
 }
 
-// Waits up to ten seconds for the child to end; its raw wait status, or -1
-// when it did not end (it is killed then).
-int wait_for_end(pid_t child) {
-    int status = 0;
-    for (int tries = 0; tries < 1000; ++tries) {
-        if (waitpid(child, &status, WNOHANG) == child) return status;
-        std::this_thread::sleep_for(10ms);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return -1;
-}
-
-enum class broken_output { full_device, closed, pipe_without_reader };
-
-struct fault_run {
-    int status = -1;  // the raw wait status, or -1 when the program did not end
-    std::string errors;
-};
-
-// Runs the program on the input with standard output broken in the given way.
-fault_run run_with_output(const std::string& input, broken_output output) {
-    const int input_fd = memory_file_holding(input);
-    const int errors_fd = memory_file_holding("");
-    // A pipe whose read end is closed before the program starts: it never has
-    // a reader, so the program's first write raises SIGPIPE however quick it is.
-    int pipe_ends[2] = {-1, -1};
-    if (pipe2(pipe_ends, O_CLOEXEC) != 0) std::abort();
-    close(pipe_ends[0]);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input_fd, 0);
-    posix_spawn_file_actions_adddup2(&actions, errors_fd, 2);
-    if (output == broken_output::full_device) posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-    if (output == broken_output::closed) posix_spawn_file_actions_addclose(&actions, 1);
-    if (output == broken_output::pipe_without_reader) posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-    const pid_t child = start_program(&actions);
-    close(pipe_ends[1]);
-
-    fault_run run;
-    run.status = wait_for_end(child);
-    run.errors = file_contents(errors_fd);
-    close(input_fd);
-    close(errors_fd);
-    return run;
-}
-
-struct output_fault_case {
-    const char* name;
-    broken_output output;
-    std::string input;
-    int exit_status;
-};
-
-std::ostream& operator<<(std::ostream& out, const output_fault_case& c) { return out << c.name; }
-
-class output_fault : public testing::TestWithParam<output_fault_case> {};
-
-TEST_P(output_fault, writes_are_dropped_and_the_program_ends_as_usual) {
-    const output_fault_case& c = GetParam();
-    const fault_run run = run_with_output(c.input, c.output);
-    ASSERT_NE(run.status, -1) << "the program did not end";
-    ASSERT_TRUE(WIFEXITED(run.status));
-    EXPECT_EQ(WEXITSTATUS(run.status), c.exit_status);
-    EXPECT_EQ(run.errors, "");
-}
-
-const std::string hostile_selections = std::string(4096, '\0') + std::string(4096, 'x');
-
-INSTANTIATE_TEST_SUITE_P(
-    broken, output_fault,
-    testing::Values(output_fault_case{"full_device_quit", broken_output::full_device, "1\n2\nT 3 4\n4\n", 0},
-                    output_fault_case{"full_device_end_at_a_prompt", broken_output::full_device, "2\n3\n", 1},
-                    output_fault_case{"full_device_invalid_selections", broken_output::full_device, hostile_selections,
-                                      0},
-                    output_fault_case{"closed_quit", broken_output::closed, "1\n2\nT 3 4\n4\n", 0},
-                    output_fault_case{"closed_end_at_a_prompt", broken_output::closed, "2\n3\n", 1},
-                    output_fault_case{"closed_invalid_selections", broken_output::closed, hostile_selections, 0}),
-    case_name{});
-
-TEST(output_fault, pipe_without_reader_ends_the_program_by_SIGPIPE) {
-    const fault_run run = run_with_output("1\n2\n4\n", broken_output::pipe_without_reader);
-    ASSERT_NE(run.status, -1) << "the program did not end";
-    ASSERT_TRUE(WIFSIGNALED(run.status));
-    EXPECT_EQ(WTERMSIG(run.status), SIGPIPE);
-}
-
 // Starts the program in a pseudo-terminal, waits for the pause prompt, then
 // closes the terminal's master side: a hang-up while the program waits for a
 // key. Gives the raw wait status, or -1 when the program did not end.
@@ -171,13 +84,13 @@ TEST(terminal_fault, hang_up_during_the_pause_ends_the_program_by_SIGHUP) {
     EXPECT_EQ(WTERMSIG(status), SIGHUP);
 }
 
-TEST(terminal_fault, hang_up_ignored_ends_the_wait_and_then_the_input) {
-    // As under nohup: the hang-up does not end the program, the wait for the
-    // key ends, and the input from the dead terminal ends the session.
+TEST(terminal_fault, hang_up_ignored_ends_the_wait_and_then_the_failed_write_ends_the_program) {
+    // As under nohup: the hang-up does not end the program and the wait for
+    // the key ends; the next menu cannot be written to the dead terminal.
     const int status = hang_up_at_the_pause(true);
     ASSERT_NE(status, -1) << "the program did not end";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
 TEST(terminal_fault, write_held_by_the_terminal_and_interrupted_by_a_stop_is_retried) {

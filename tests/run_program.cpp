@@ -38,9 +38,6 @@ spawned spawn_program() {
     posix_spawn_file_actions_adddup2(&actions, errors_from_child[1], 2);
     for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], errors_from_child[0], errors_from_child[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
-    // The test process ignores SIGPIPE (a program may end before taking all
-    // its input); the child gets the default back.
-    std::signal(SIGPIPE, SIG_IGN);
     const pid_t child = start_program(&actions);
     close(to_child[0]);
     close(from_child[1]);
@@ -69,12 +66,16 @@ std::string file_contents(int fd) {
     return text;
 }
 
-pid_t start_program(posix_spawn_file_actions_t* actions) {
+pid_t start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t default_signals;
     sigemptyset(&default_signals);
-    sigaddset(&default_signals, SIGPIPE);
+    if (!sigpipe_ignored) sigaddset(&default_signals, SIGPIPE);
+    // The test process ignores SIGPIPE (a program may end before taking all
+    // its input); the child gets the default back unless it is to inherit
+    // the ignored signal.
+    std::signal(SIGPIPE, SIG_IGN);
     posix_spawnattr_setsigdefault(&attributes, &default_signals);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     char program[] = QUORVANE_PROGRAM;
@@ -84,6 +85,18 @@ pid_t start_program(posix_spawn_file_actions_t* actions) {
     posix_spawn_file_actions_destroy(actions);
     posix_spawnattr_destroy(&attributes);
     return child;
+}
+
+int wait_for_end(pid_t child) {
+    using namespace std::chrono_literals;
+    int status = 0;
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (waitpid(child, &status, WNOHANG) == child) return status;
+        std::this_thread::sleep_for(10ms);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
 }
 
 program_run run_program(std::string_view input) {

@@ -24,8 +24,13 @@ int memory_file_holding(std::string_view contents);
 std::string file_contents(int fd);
 
 // Starts the built program with the given descriptor actions (which it then
-// destroys) and SIGPIPE at its default; gives the child's process id.
-pid_t start_program(posix_spawn_file_actions_t* actions);
+// destroys) and SIGPIPE at its default, or ignored as some parents leave it;
+// gives the child's process id.
+pid_t start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored = false);
+
+// Waits up to ten seconds for the child to end; its raw wait status, or -1
+// when it did not end (it is killed then).
+int wait_for_end(pid_t child);
 
 // The program on pipes that stay open: the test types into its standard input
 // a piece at a time and watches what reaches its standard output meanwhile.

@@ -33,9 +33,11 @@ bool readable_within(int fd, int timeout_ms) {
 struct program_files {
     int input = -1;
     int output = -1;
+    bool non_blocking = false;  // the terminal's file description, shared by 0, 1 and 2
 };
 
 [[noreturn]] void exec_program(program_files files) {
+    if (files.non_blocking) fcntl(STDERR_FILENO, F_SETFL, fcntl(STDERR_FILENO, F_GETFL) | O_NONBLOCK);
     if (files.input >= 0) dup2(files.input, STDIN_FILENO);
     if (files.output >= 0) dup2(files.output, STDOUT_FILENO);
     signal(SIGINT, SIG_DFL);
@@ -86,6 +88,7 @@ const int job_control_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGINT, SIGQUIT};
 
 terminal_session::terminal_session(session_parent parent, const standard_streams& streams) {
     program_files files;
+    files.non_blocking = streams.non_blocking;
     if (streams.input_file) files.input = memory_file_holding(*streams.input_file);
     if (streams.output_to_file) files.output = output_file_ = memory_file_holding("");
     int reports[2] = {-1, -1};

@@ -10,7 +10,8 @@
 //
 // Standard input or standard output can be a file instead of the terminal,
 // as after `quorvane <file` or `quorvane >file` typed at it; the terminal is
-// still the program's controlling terminal.
+// still the program's controlling terminal. The terminal can also be handed
+// over non-blocking.
 #pragma once
 
 #include <sys/types.h>
@@ -25,9 +26,12 @@ enum class session_parent { none, job_control_shell };
 struct standard_streams {
     std::optional<std::string> input_file;  // standard input: a file holding this text
     bool output_to_file = false;            // standard output: a file (see output_file())
+    bool non_blocking = false;              // the terminal's file description left non-blocking
 };
 inline standard_streams input_from_file(const std::string& text) { return {text, false}; }
 inline standard_streams output_to_file() { return {std::nullopt, true}; }
+// As a program that failed before can leave the terminal it shares.
+inline standard_streams non_blocking_terminal() { return {std::nullopt, false, true}; }
 
 // A row of the tables of signals that end the program: the key that sends it
 // at the terminal, or none where the signal is sent by kill, as a system would.
