@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "run_program.h"
+#include "terminal_screen.h"
 #include "terminal_session.h"
 #include "transcript.h"
 
@@ -91,6 +92,100 @@ TEST(terminal_fault, hang_up_ignored_ends_the_wait_and_then_the_failed_write_end
     ASSERT_NE(status, -1) << "the program did not end";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// Reads what the terminal's master side gives within the time.
+std::string read_within(int master, std::chrono::milliseconds limit) {
+    std::string text;
+    pollfd ready = {master, POLLIN, 0};
+    while (poll(&ready, 1, static_cast<int>(limit.count())) > 0) {
+        char chunk[4096];
+        const ssize_t got = read(master, chunk, sizeof chunk);
+        if (got <= 0) break;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+bool canonical(int master) {
+    termios now{};
+    return tcgetattr(master, &now) == 0 && (now.c_lflag & ICANON) != 0;
+}
+
+bool wait_for_canonical(int master, bool wanted) {
+    for (int tries = 0; tries < 1000 && canonical(master) != wanted; ++tries) std::this_thread::sleep_for(10ms);
+    return canonical(master) == wanted;
+}
+
+struct ended_in_key_mode {
+    int status = -1;     // the raw wait status, or -1 when the program did not end
+    std::string errors;  // what standard error, the controlling terminal, showed
+    termios settings{};  // the controlling terminal's settings after the end
+};
+
+// The program's standard output is a second terminal, which hangs up while
+// the controlling terminal is in the program's own key mode: in the line
+// editor (standard input the controlling terminal), or at the pause (standard
+// input a pipe, so that the first pause can go by and the second one fails).
+ended_in_key_mode output_hangs_up_in_key_mode(bool in_the_line_editor) {
+    int output_master = -1;
+    int output_terminal = -1;
+    int input[2] = {-1, -1};
+    if (openpty(&output_master, &output_terminal, nullptr, nullptr, nullptr) != 0 || pipe(input) != 0) std::abort();
+    int master = -1;
+    winsize size = {24, 80, 0, 0};
+    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    if (child == 0) {
+        dup2(output_terminal, STDOUT_FILENO);
+        if (!in_the_line_editor) dup2(input[0], STDIN_FILENO);
+        for (const int fd : {output_master, output_terminal, input[0], input[1]}) close(fd);
+        signal(SIGPIPE, SIG_DFL);
+        execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0) std::abort();
+    close(output_terminal);
+    close(input[0]);
+    ended_in_key_mode run;
+    if (in_the_line_editor) {
+        if (!blocked_in(child, SYS_read) || !wait_for_canonical(master, false)) std::abort();
+        close(output_master);
+        if (write(master, "x", 1) != 1) std::abort();  // its echo cannot be drawn
+    } else {
+        if (write(input[1], "x\n", 2) != 2 || !blocked_in(child, SYS_read) || !wait_for_canonical(master, false))
+            std::abort();
+        if (write(master, "k", 1) != 1) std::abort();  // the first pause goes by
+        if (!wait_for_canonical(master, true) || !blocked_in(child, SYS_read)) std::abort();
+        close(output_master);
+        if (write(input[1], "y\n", 2) != 2) std::abort();  // the second pause cannot be shown
+    }
+    run.status = wait_for_end(child);
+    run.errors = read_within(master, 100ms);
+    tcgetattr(master, &run.settings);
+    close(input[1]);
+    close(master);
+    if (in_the_line_editor) return run;
+    close(output_master);
+    return run;
+}
+
+TEST(terminal_fault, failed_write_in_the_line_editor_ends_the_program_with_the_terminal_restored) {
+    const ended_in_key_mode run = output_hangs_up_in_key_mode(true);
+    ASSERT_NE(run.status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
+    EXPECT_EQ(WEXITSTATUS(run.status), 2);
+    EXPECT_NE(run.errors.find("quorvane: cannot write to standard output: Input/output error\r\n"), std::string::npos)
+        << run.errors;
+    expect_same_modes(run.settings, fresh_terminal_settings());
+}
+
+TEST(terminal_fault, failed_write_at_the_pause_ends_the_program_with_the_terminal_restored) {
+    const ended_in_key_mode run = output_hangs_up_in_key_mode(false);
+    ASSERT_NE(run.status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
+    EXPECT_EQ(WEXITSTATUS(run.status), 2);
+    EXPECT_EQ(run.errors, "quorvane: cannot write to standard output: Input/output error\r\n");
+    expect_same_modes(run.settings, fresh_terminal_settings());
 }
 
 TEST(terminal_fault, write_held_by_the_terminal_and_interrupted_by_a_stop_is_retried) {
