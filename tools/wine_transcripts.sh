@@ -10,6 +10,10 @@
 # a pipe (measured first, so the check does not depend on its wording). Exit
 # statuses must agree and neither program may write to standard error.
 #
+# Then standard output on a full device or closed, and standard input closed:
+# both programs must end with status 2 and one line on standard error that
+# names the stream (the reason is in each platform's own words).
+#
 # Usage: tools/wine_transcripts.sh LINUX_PROGRAM WINDOWS_PROGRAM
 # WINE names the Wine loader (default: wine); WINEPREFIX defaults to the folder
 # wine-prefix beside the Windows program. Exits 1 on any difference.
@@ -88,5 +92,35 @@ for ((i = 0; i < ${#sessions[@]}; i += 3)); do
         failed=$((failed + 1))
     fi
 done
+# failed_stream NAME EXPECTED_LINE_START REDIRECTION: both programs with one
+# standard stream broken by the redirection.
+failed_stream() {
+    local name=$1 line=$2 redirection=$3 program status errors problems=()
+    for program in linux windows; do
+        set +e
+        if [ $program = linux ]; then
+            eval 'printf "12\n4\n" | "$linux_program" 2>"$work/$program.err"' "$redirection"
+        else
+            eval 'printf "12\r\n4\r\n" | "$wine" "$windows_program" 2>"$work/$program.err"' "$redirection"
+        fi
+        status=$?
+        set -e
+        errors=$(tr -d '\r' <"$work/$program.err")
+        [ "$status" = 2 ] || problems+=("the $program program's exit status is $status, not 2")
+        [[ "$errors" == "$line"* && "$errors" != *$'\n'* ]] ||
+            problems+=("the $program program wrote to standard error: $errors")
+    done
+    if [ ${#problems[@]} -eq 0 ]; then
+        echo "ok: $name"
+        passed=$((passed + 1))
+    else
+        echo "FAILED: $name: $(IFS=';'; echo "${problems[*]}")"
+        failed=$((failed + 1))
+    fi
+}
+failed_stream output_on_a_full_device 'quorvane: cannot write to standard output: ' '>/dev/full'
+failed_stream output_closed 'quorvane: cannot write to standard output: ' '>&-'
+failed_stream input_closed 'quorvane: cannot read standard input: ' '<&- >/dev/null'
+
 echo "wine_transcripts: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
