@@ -51,6 +51,13 @@ const char* take_prompt() {
 }
 
 void output_bytes(std::string_view bytes) {
+    // Nearly always the bytes fit, and are one copy; a buffer that fills goes
+    // out and the rest follows in pieces.
+    if (bytes.size() <= output_capacity - output_length) [[likely]] {
+        std::memcpy(output_buffer + output_length, bytes.data(), bytes.size());
+        output_length += bytes.size();
+        return;
+    }
     while (!bytes.empty()) {
         if (output_length == output_capacity) flush_output();
         const std::size_t part = std::min(bytes.size(), output_capacity - output_length);
@@ -62,7 +69,8 @@ void output_bytes(std::string_view bytes) {
 
 void write_line(std::string_view text) {
     output_bytes(text);
-    output_bytes("\n");
+    if (output_length == output_capacity) flush_output();
+    output_buffer[output_length++] = '\n';
 }
 
 void write_prompt(std::string_view text) { output_bytes(text); }

@@ -1,11 +1,17 @@
 // The floor for the scripted session: the least work a program must do for
-// it. Reads the whole session at once, converts each number with
-// std::from_chars, computes each result, formats it with std::to_chars, and
-// writes the transcript in one write. With an argument N the output is made
+// it, streaming as the calculator streams. Reads the session in pieces of
+// 64 KiB, converts each number with std::from_chars, computes each result,
+// converts it to the 17 significant digits that a result's six are cut from
+// (std::to_chars, the conversion that the calculator uses too; the floor
+// writes them uncut), and writes the transcript from a buffer of 64 KiB
+// whenever it is full and before each read, as the calculator writes its
+// output before it waits for input. With an argument N the output is made
 // exactly N bytes long, to match the calculator's output byte for byte count.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
@@ -40,35 +46,80 @@ constexpr screen triangle = {
 
 bool is_white_space(char c) { return (c >= 0x09 && c <= 0x0D) || c == ' '; }
 
-std::string read_everything() {
-    std::string input;
-    char chunk[1 << 16];
-    for (ssize_t got; (got = read(STDIN_FILENO, chunk, sizeof chunk)) > 0;)
-        input.append(chunk, static_cast<std::size_t>(got));
-    return input;
+constexpr std::size_t piece = 1 << 16;
+
+// The output: a buffer written out when full, before each read and at the end.
+char output[piece];
+std::size_t output_length = 0;
+std::size_t output_total = 0;
+
+void flush() {
+    for (std::size_t done = 0; done < output_length;) {
+        const ssize_t put = write(STDOUT_FILENO, output + done, output_length - done);
+        if (put <= 0) std::exit(1);
+        done += static_cast<std::size_t>(put);
+    }
+    output_total += output_length;
+    output_length = 0;
+}
+
+void put(std::string_view text) {
+    while (!text.empty()) {
+        if (output_length == piece) flush();
+        const std::size_t part = std::min(text.size(), piece - output_length);
+        std::memcpy(output + output_length, text.data(), part);
+        output_length += part;
+        text.remove_prefix(part);
+    }
+}
+
+// The input: a window of at least one number's length ahead, refilled from a
+// read of up to 64 KiB when it runs short.
+char input[2 * piece];
+const char* p = input;
+const char* end = input;
+bool input_ended = false;
+
+void ensure_ahead(std::size_t count) {
+    if (input_ended || static_cast<std::size_t>(end - p) >= count) return;
+    const std::size_t kept = static_cast<std::size_t>(end - p);
+    std::memmove(input, p, kept);
+    p = input;
+    end = input + kept;
+    flush();
+    const ssize_t got = read(STDIN_FILENO, input + kept, piece);
+    if (got <= 0) {
+        input_ended = true;
+        return;
+    }
+    end += got;
+}
+
+void skip_white_space() {
+    for (;;) {
+        ensure_ahead(1);
+        if (p == end || !is_white_space(*p)) return;
+        ++p;
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string input = read_everything();
-    const char* p = input.data();
-    const char* const end = p + input.size();
-    std::string output;
-    output.reserve(input.size() * 40);
     for (;;) {
-        output += menu;
-        while (p != end && is_white_space(*p)) ++p;
+        put(menu);
+        skip_white_space();
         if (p == end || *p == '4' || *p == 'Q') break;
         const char choice = *p++;
         const screen& s = choice == '1' || choice == 'C'   ? circle
                           : choice == '2' || choice == 'P' ? pythagorean
                                                            : triangle;
-        output += s.frame;
+        put(s.frame);
         double numbers[2] = {0, 0};
         for (std::size_t i = 0; i < 2 && !s.prompts[i].empty(); ++i) {
-            output += s.prompts[i];
-            while (p != end && is_white_space(*p)) ++p;
+            put(s.prompts[i]);
+            skip_white_space();
+            ensure_ahead(64);  // the longest number of the session, with room
             float value = 0;
             const char* start = p != end && *p == '+' ? p + 1 : p;
             p = std::from_chars(start, end, value).ptr;
@@ -78,16 +129,18 @@ int main(int argc, char** argv) {
         const double b = numbers[1];
         const double result = &s == &circle ? a * a * 3.14159 : &s == &pythagorean ? a * a + b * b : a * 0.5 * b;
         char text[32];
-        output += s.label;
-        output.append(text, std::to_chars(text, text + sizeof text, static_cast<float>(result)).ptr);
-        output += '\n';
-        output += pause_and_clear;
+        put(s.label);
+        const double rounded = static_cast<float>(result);
+        put(std::string_view(
+            text, std::to_chars(text, text + sizeof text, rounded, std::chars_format::scientific, 16).ptr));
+        put("\n");
+        put(pause_and_clear);
     }
-    if (argc > 1) output.resize(std::strtoul(argv[1], nullptr, 10), ' ');
-    for (std::size_t done = 0; done < output.size();) {
-        const ssize_t put = write(STDOUT_FILENO, output.data() + done, output.size() - done);
-        if (put <= 0) return 1;
-        done += static_cast<std::size_t>(put);
+    if (argc > 1) {
+        const std::size_t wanted = std::strtoul(argv[1], nullptr, 10);
+        const std::size_t written = output_total + output_length;
+        if (wanted > written) put(std::string(wanted - written, ' '));
     }
+    flush();
     return 0;
 }
