@@ -41,13 +41,17 @@ constexpr calculation_screen triangle_area_row{
     "the area of the triangle is ",
 };
 
-// Asks until a number is read; empty when the input ends first. A text that
-// is no number loses the rest of its line and the prompt is asked again.
-std::optional<float> ask_number(std::string_view prompt) {
+// Asks until a number is read into the value; false when the input ends
+// first. A text that is no number loses the rest of its line and the prompt
+// is asked again.
+bool ask_number(std::string_view prompt, float& value) {
     for (;;) {
         write_prompt(prompt);
-        if (const auto value = read_number()) return value;
-        if (input_exhausted()) return std::nullopt;
+        if (const auto read = read_number()) {
+            value = *read;
+            return true;
+        }
+        if (input_exhausted()) return false;
         discard_input_line();
         write_line("Please enter a number");
     }
@@ -58,9 +62,7 @@ void run_screen(const calculation_screen& screen) {
     show_screen_frame(screen.title, screen.rule_length);
     std::array<float, 2> inputs{};
     for (std::size_t i = 0; i < inputs.size() && !screen.prompts[i].empty(); ++i) {
-        const auto value = ask_number(screen.prompts[i]);
-        if (!value) return;  // the input ended: there is nothing to compute
-        inputs[i] = *value;
+        if (!ask_number(screen.prompts[i], inputs[i])) return;  // the input ended: there is nothing to compute
     }
     write_result(screen.label, screen.result(inputs[0], inputs[1]));
     pause_and_clear();
