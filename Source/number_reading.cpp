@@ -12,11 +12,6 @@ bool number_scan::give_back_dangling_exponent() {
     return true;
 }
 
-std::optional<float> number_scan::value() const {
-    if (capped_ || !mantissa_digit_) return std::nullopt;
-    return number_value(text());
-}
-
 namespace {
 
 // The correctly rounded double of the longest leading decimal number; beyond

@@ -67,3 +67,8 @@ inline bool number_scan::take(char c) {
 // value becomes that value and a nonzero magnitude below the smallest normal
 // value becomes the smallest normal value.
 float number_value(std::string_view text);
+
+inline std::optional<float> number_scan::value() const {
+    if (capped_ || !mantissa_digit_) return std::nullopt;
+    return number_value(text());
+}

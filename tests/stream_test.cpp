@@ -39,6 +39,15 @@ std::string long_session() {
 
 const std::string short_session = "12\n4\n";
 
+// Descriptor actions that hand the child the three descriptors as its
+// standard input, output and error.
+void give_standard_streams(posix_spawn_file_actions_t* actions, int input, int output, int errors) {
+    posix_spawn_file_actions_init(actions);
+    posix_spawn_file_actions_adddup2(actions, input, 0);
+    posix_spawn_file_actions_adddup2(actions, output, 1);
+    posix_spawn_file_actions_adddup2(actions, errors, 2);
+}
+
 void set_non_blocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 // The program is waiting for a descriptor to become ready; false when it ended
@@ -54,10 +63,7 @@ outcome non_blocking_output_pipe() {
     if (pipe2(ends, O_CLOEXEC) != 0) std::abort();
     set_non_blocking(ends[1]);
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input_fd, 0);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errors_fd, 2);
+    give_standard_streams(&actions, input_fd, ends[1], errors_fd);
     const pid_t child = start_program(&actions);
     close(ends[1]);
     static_cast<void>(waiting_for_a_descriptor(child));
@@ -83,10 +89,7 @@ outcome non_blocking_input_pipe() {
     if (pipe2(ends, O_CLOEXEC) != 0) std::abort();
     set_non_blocking(ends[0]);
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
-    posix_spawn_file_actions_adddup2(&actions, errors_fd, 2);
+    give_standard_streams(&actions, ends[0], output_fd, errors_fd);
     const pid_t child = start_program(&actions);
     close(ends[0]);
     static_cast<void>(waiting_for_a_descriptor(child));
@@ -139,10 +142,7 @@ outcome with_broken_stream(broken stream, bool sigpipe_ignored) {
     if (pipe2(ends, O_CLOEXEC) != 0) std::abort();
     close(ends[0]);
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input_fd, 0);
-    posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
-    posix_spawn_file_actions_adddup2(&actions, errors_fd, 2);
+    give_standard_streams(&actions, input_fd, output_fd, errors_fd);
     if (stream == broken::full_device) posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
     if (stream == broken::closed_output) posix_spawn_file_actions_addclose(&actions, 1);
     if (stream == broken::closed_input) posix_spawn_file_actions_addclose(&actions, 0);
