@@ -50,14 +50,11 @@ const char* take_prompt() {
     return prompt_text;
 }
 
-void output_bytes(std::string_view bytes) {
-    // Nearly always the bytes fit, and are one copy; a buffer that fills goes
-    // out and the rest follows in pieces.
-    if (bytes.size() <= output_capacity - output_length) [[likely]] {
-        std::memcpy(output_buffer + output_length, bytes.data(), bytes.size());
-        output_length += bytes.size();
-        return;
-    }
+namespace {
+
+// Bytes that do not fit: the buffer goes out as it fills, and the rest follows
+// in pieces. Kept out of line, so that the common case stays a single copy.
+[[gnu::noinline]] void output_in_pieces(std::string_view bytes) {
     while (!bytes.empty()) {
         if (output_length == output_capacity) flush_output();
         const std::size_t part = std::min(bytes.size(), output_capacity - output_length);
@@ -67,9 +64,25 @@ void output_bytes(std::string_view bytes) {
     }
 }
 
+}  // namespace
+
+void output_bytes(std::string_view bytes) {
+    if (bytes.size() > output_capacity - output_length) [[unlikely]] {
+        output_in_pieces(bytes);
+        return;
+    }
+    std::memcpy(output_buffer + output_length, bytes.data(), bytes.size());
+    output_length += bytes.size();
+}
+
 void write_line(std::string_view text) {
-    output_bytes(text);
-    if (output_length == output_capacity) flush_output();
+    if (text.size() >= output_capacity - output_length) [[unlikely]] {
+        output_in_pieces(text);
+        output_in_pieces("\n");
+        return;
+    }
+    std::memcpy(output_buffer + output_length, text.data(), text.size());
+    output_length += text.size();
     output_buffer[output_length++] = '\n';
 }
 
