@@ -18,7 +18,7 @@ struct calculation_screen {
 };
 
 constexpr calculation_screen circle_area_row{
-    "Quorvane v3.0rc2 Area of a Circle",
+    "Quorvane v" QUORVANE_VERSION " Area of a Circle",
     16,
     {"enter the Radius of the circle->", ""},
     [](float radius, float) { return circle_area(radius); },
@@ -26,7 +26,7 @@ constexpr calculation_screen circle_area_row{
 };
 
 constexpr calculation_screen pythagorean_row{
-    "Quorvane v3.0rc2 Pythagorean Theorem",
+    "Quorvane v" QUORVANE_VERSION " Pythagorean Theorem",
     17,
     {"enter the length of side A->", "enter the length of side B->"},
     hypotenuse_square,
@@ -34,7 +34,7 @@ constexpr calculation_screen pythagorean_row{
 };
 
 constexpr calculation_screen triangle_area_row{
-    "Quorvane v3.0rc2 Area of a Triangle",
+    "Quorvane v" QUORVANE_VERSION " Area of a Triangle",
     21,
     {"enter the length of the base->", "enter the height of the triangle->"},
     triangle_area,

@@ -5,7 +5,7 @@
 char selection = '\0';
 
 void show_main_menu() {
-    show_screen_frame("Quorvane v3.0rc2 Main Menu", 17);
+    show_screen_frame("Quorvane v" QUORVANE_VERSION " Main Menu", 17);
     write_line("1) Area of a Circle");
     write_line("\n2) Pythagorean Theorum");
     write_line("\n3) Area of a Triangle");
