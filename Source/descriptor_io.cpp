@@ -38,7 +38,8 @@ std::string_view name_of(stream_name stream) {
     // One write of one line; if standard error fails too, no one is left to tell.
     std::string line = "quorvane: cannot ";
     line.append(action).append(name_of(stream)).append(": ").append(std::strerror(error_number)).append("\n");
-    static_cast<void>(write(STDERR_FILENO, line.data(), static_cast<unsigned>(line.size())));
+    const auto written = write(STDERR_FILENO, line.data(), static_cast<unsigned>(line.size()));
+    static_cast<void>(written);
     // Nothing else runs: no buffer is written again on the way out.
     std::_Exit(2);
 }
