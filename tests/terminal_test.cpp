@@ -98,6 +98,24 @@ std::size_t open_descriptors(pid_t program) {
         std::distance(std::filesystem::directory_iterator(descriptors), std::filesystem::directory_iterator{}));
 }
 
+TEST_F(terminal, keys_typed_ahead_of_the_pause_are_kept_for_it_and_after_it) {
+    // A person who knows the program types on before the screen catches up:
+    // x (an invalid selection), the k that ends the pause it causes, then Q.
+    // All of it is waiting at the terminal before the pause sets its key mode,
+    // and the Q still waits when the pause gives the terminal back.
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("x\nkQ\n");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(session.more_within(100ms), "Q\r\n");  // the k was no selection, and no key went unechoed
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
 TEST_F(terminal, pauses_leave_no_descriptor_open) {
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
@@ -156,7 +174,9 @@ TEST_P(signal_at_the_pause, ends_the_program_by_it_with_the_settings_restored) {
 INSTANTIATE_TEST_SUITE_P(ending_signals, signal_at_the_pause,
                          testing::Values(ending_signal_case{"ctrl_c", "\x03", SIGINT},
                                          ending_signal_case{"ctrl_backslash", "\x1c", SIGQUIT},
-                                         ending_signal_case{"terminate", "", SIGTERM}),
+                                         ending_signal_case{"terminate", "", SIGTERM},
+                                         // sent by hand or by a process manager: the terminal lives on
+                                         ending_signal_case{"hang_up", "", SIGHUP}),
                          case_name());
 
 TEST_F(terminal, end_of_input_is_final) {
