@@ -72,12 +72,14 @@ void install(int signal_number, void (*handler)(int), struct sigaction* previous
     sigaction(signal_number, &action, nullptr);
 }
 
-// Ctrl+Z: suspend with the terminal restored; after fg the wait goes on.
+// Ctrl+Z: suspend with the terminal restored; after fg the wait goes on, from
+// the settings the terminal has then (a `stty` typed meanwhile stays).
 void on_stop_signal(int signal_number) {
     const int saved_errno = errno;
     restore_terminal();
     raise_now(signal_number);
     install(SIGTSTP, on_stop_signal, nullptr);
+    tcgetattr(tty_fd, &saved_settings);
     enter_key_mode();
     errno = saved_errno;
 }

@@ -256,6 +256,10 @@ void terminal_session::resume_in_foreground() {
     ASSERT_EQ(write(requests_, &request, 1), 1);
 }
 
+void terminal_session::change_settings(const termios& wanted) const {
+    ASSERT_EQ(tcsetattr(master_, TCSANOW, &wanted), 0);
+}
+
 bool terminal_session::read_some(int timeout_ms) {
     if (!readable_within(master_, timeout_ms)) return false;
     char chunk[4096];

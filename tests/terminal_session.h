@@ -80,6 +80,9 @@ public:
     bool wait_for_stop(std::chrono::milliseconds limit = std::chrono::seconds(5));
     // The shell's "fg": the program's group in the foreground again, SIGCONT.
     void resume_in_foreground();
+    // Changes the terminal's settings from the master side, as `stty` typed at
+    // the shell while the program is stopped would.
+    void change_settings(const termios& wanted) const;
 
 private:
     bool read_some(int timeout_ms);

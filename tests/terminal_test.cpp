@@ -251,4 +251,32 @@ TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_
     expect_same_modes(session.settings(), before);
 }
 
+TEST_F(terminal, settings_changed_while_stopped_at_the_pause_are_kept) {
+    // Ctrl+Z at the pause, `stty -ixon` at the shell, fg and a key: the pause
+    // works on the terminal as fg gave it back, and leaves it so.
+    terminal_session session(session_parent::job_control_shell);
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("x\n");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    session.type("\x1a");
+    ASSERT_TRUE(session.wait_for_stop());
+    termios changed = session.settings();
+    ASSERT_NE(changed.c_iflag & IXON, 0U);
+    changed.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    session.change_settings(changed);
+    session.resume_in_foreground();
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    EXPECT_EQ(session.settings().c_iflag & IXON, 0U);  // the key mode too
+    session.type("k");
+    ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("Q\n");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    expect_same_modes(session.settings(), changed);
+}
+
 }  // namespace
