@@ -42,6 +42,7 @@ void enter_key_mode() {
 const int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 struct sigaction previous_actions[4];
 struct sigaction previous_stop_action;
+struct sigaction previous_continue_action;
 
 void raise_now(int signal_number) {
     sigset_t just_this;
@@ -69,6 +70,7 @@ void install(int signal_number, void (*handler)(int), struct sigaction* previous
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGCONT);  // after Ctrl+Z: first the stop handler, then the continue
     sigaction(signal_number, &action, nullptr);
 }
 
@@ -80,6 +82,14 @@ void on_stop_signal(int signal_number) {
     raise_now(signal_number);
     install(SIGTSTP, on_stop_signal, nullptr);
     tcgetattr(tty_fd, &saved_settings);
+    enter_key_mode();
+    errno = saved_errno;
+}
+
+// Any continue, also after a stop that cannot be caught (kill -STOP), after
+// which a shell may have put back its own settings: key mode again.
+void on_continue_signal(int /*signal_number*/) {
+    const int saved_errno = errno;
     enter_key_mode();
     errno = saved_errno;
 }
@@ -116,12 +126,14 @@ void show_prompt_and_wait_for_key() {
     if (key_mode) {
         for (std::size_t i = 0; i < 4; ++i) install(ending_signals[i], on_ending_signal, &previous_actions[i]);
         install(SIGTSTP, on_stop_signal, &previous_stop_action);
+        install(SIGCONT, on_continue_signal, &previous_continue_action);
         enter_key_mode();
     }
     output_bytes("Press any key to continue . . . ");
     flush_output();
     if (key_mode) {
         take_one_key();
+        sigaction(SIGCONT, &previous_continue_action, nullptr);  // first: it would take up key mode again
         restore_terminal();
         sigaction(SIGTSTP, &previous_stop_action, nullptr);
         for (std::size_t i = 0; i < 4; ++i) sigaction(ending_signals[i], &previous_actions[i], nullptr);

@@ -230,12 +230,16 @@ TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_
 
 TEST_F(line_editor, continue_after_a_stop_that_the_editor_cannot_catch_redraws_the_line) {
     // kill -STOP: the read of the next key sleeps through the stop, and only
-    // the continue that fg sends can end it and bring the line back.
-    terminal_session session(session_parent::job_control_shell);
+    // the continue that fg sends can end it and bring the line back. The
+    // shell has put back its own settings meanwhile, as bash does: the
+    // editor takes up its own again.
+    terminal_session session(session_parent::shell_putting_back_its_settings);
     ASSERT_NO_FATAL_FAILURE(type_34_and_left(session));
     kill(session.program(), SIGSTOP);
     ASSERT_TRUE(session.wait_for_stop());
+    ASSERT_NE(session.settings().c_lflag & ICANON, 0U);  // the shell's own
     session.resume_in_foreground();
+    ASSERT_TRUE(session.wait_for_canonical(false));
     const screen_text redrawn = play_on_screen(screen_until(session, "->34"));
     EXPECT_EQ(redrawn.lines, std::vector<std::string>{"enter the Radius of the circle->34"});
     ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));

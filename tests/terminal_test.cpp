@@ -251,6 +251,32 @@ TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_
     expect_same_modes(session.settings(), before);
 }
 
+TEST_F(terminal, continue_after_a_stop_that_the_pause_cannot_catch_takes_up_key_mode_again) {
+    // kill -STOP at the pause: the program cannot give back the settings, and
+    // a shell such as bash puts back its own. After fg the pause is in key
+    // mode again, and one key ends it.
+    terminal_session session(session_parent::shell_putting_back_its_settings);
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("x\n");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    kill(session.program(), SIGSTOP);
+    ASSERT_TRUE(session.wait_for_stop());
+    ASSERT_NE(session.settings().c_lflag & ICANON, 0U);  // the shell's own
+    session.resume_in_foreground();
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    session.type("k");
+    ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("Q\n");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(session.more_within(100ms), "Q\r\n");
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
 TEST_F(terminal, settings_changed_while_stopped_at_the_pause_are_kept) {
     // Ctrl+Z at the pause, `stty -ixon` at the shell, fg and a key: the pause
     // works on the terminal as fg gave it back, and leaves it so.
