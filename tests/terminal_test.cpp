@@ -112,7 +112,7 @@ TEST_F(terminal, keys_typed_ahead_of_the_pause_are_kept_for_it_and_after_it) {
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(session.more_within(100ms), "Q\r\n");  // the k was no selection, and no key went unechoed
+    EXPECT_EQ(session.more_within(100ms), "Q\r\n");  // the Q taken at the menu: the k was no selection
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
 
