@@ -44,6 +44,10 @@ int read_key(FILE* stream) {
         rl_check_signals();
         if (continued != 0) {
             continued = 0;
+            // After a stop it could not catch (kill -STOP) a shell may have put
+            // back its own settings: the editor's again, as after Ctrl+Z.
+            rl_cleanup_after_signal();
+            rl_reset_after_signal();
             rl_forced_update_display();
         }
         char key = 0;

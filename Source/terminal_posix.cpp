@@ -45,6 +45,7 @@ void enter_key_mode() {
 const int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 struct sigaction previous_actions[4];
 struct sigaction previous_stop_action;
+struct sigaction previous_continue_action;
 
 void raise_now(int signal_number) {
     sigset_t just_this;
@@ -72,15 +73,26 @@ void install(int signal_number, void (*handler)(int), struct sigaction* previous
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGCONT);  // after Ctrl+Z: first the stop handler, then the continue
     sigaction(signal_number, &action, nullptr);
 }
 
-// Ctrl+Z: suspend with the terminal restored; after fg the wait goes on.
+// Ctrl+Z: suspend with the terminal restored; after fg the wait goes on, from
+// the settings the terminal has then (a `stty` typed meanwhile stays).
 void on_stop_signal(int signal_number) {
     const int saved_errno = errno;
     restore_terminal();
     raise_now(signal_number);
     install(SIGTSTP, on_stop_signal, nullptr);
+    tcgetattr(tty_fd, &saved_settings);
+    enter_key_mode();
+    errno = saved_errno;
+}
+
+// Any continue, also after a stop that cannot be caught (kill -STOP), after
+// which a shell may have put back its own settings: key mode again.
+void on_continue_signal(int /*signal_number*/) {
+    const int saved_errno = errno;
     enter_key_mode();
     errno = saved_errno;
 }
@@ -116,6 +128,7 @@ void show_prompt_and_wait_for_key() {
     if (key_mode) {
         for (std::size_t i = 0; i < 4; ++i) install(ending_signals[i], on_ending_signal, &previous_actions[i]);
         install(SIGTSTP, on_stop_signal, &previous_stop_action);
+        install(SIGCONT, on_continue_signal, &previous_continue_action);
         set_terminal_restorer(restore_terminal);
         enter_key_mode();
     }
@@ -123,6 +136,7 @@ void show_prompt_and_wait_for_key() {
     flush_output();
     if (key_mode) {
         take_one_key();
+        sigaction(SIGCONT, &previous_continue_action, nullptr);  // first: it would take up key mode again
         restore_terminal();
         set_terminal_restorer(nullptr);
         sigaction(SIGTSTP, &previous_stop_action, nullptr);

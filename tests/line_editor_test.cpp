@@ -8,6 +8,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -228,12 +230,16 @@ TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_
 
 TEST_F(line_editor, continue_after_a_stop_that_the_editor_cannot_catch_redraws_the_line) {
     // kill -STOP: the read of the next key sleeps through the stop, and only
-    // the continue that fg sends can end it and bring the line back.
-    terminal_session session(session_parent::job_control_shell);
+    // the continue that fg sends can end it and bring the line back. The
+    // shell has put back its own settings meanwhile, as bash does: the
+    // editor takes up its own again.
+    terminal_session session(session_parent::shell_putting_back_its_settings);
     ASSERT_NO_FATAL_FAILURE(type_34_and_left(session));
     kill(session.program(), SIGSTOP);
     ASSERT_TRUE(session.wait_for_stop());
+    ASSERT_NE(session.settings().c_lflag & ICANON, 0U);  // the shell's own
     session.resume_in_foreground();
+    ASSERT_TRUE(session.wait_for_canonical(false));
     const screen_text redrawn = play_on_screen(screen_until(session, "->34"));
     EXPECT_EQ(redrawn.lines, std::vector<std::string>{"enter the Radius of the circle->34"});
     ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));
@@ -269,6 +275,78 @@ TEST_F(line_editor, is_not_used_when_the_output_is_not_the_terminal) {
                                          "the area of the circle is 12.5664\nPress any key to continue . . .\n\f" +
                                          menu);
 }
+
+// A person's own settings for the editor, in the file that INPUTRC names (as
+// ~/.inputrc would hold them, without touching anyone's home folder). The
+// program runs in a folder that holds one file, zebra.txt: a file name that
+// completion would offer at once.
+class inputrc : public line_editor {
+protected:
+    void SetUp() override {
+        line_editor::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-inputrc-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        std::filesystem::create_directory(folder_ / "work");
+        std::ofstream(folder_ / "work" / "zebra.txt") << "stripes\n";
+        previous_folder_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_ / "work");
+        setenv("INPUTRC", (folder_ / "inputrc").c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("INPUTRC");
+        if (folder_.empty()) return;
+        std::filesystem::current_path(previous_folder_);
+        std::filesystem::remove_all(folder_);
+    }
+    void write_inputrc(const std::string& text) const { std::ofstream(folder_ / "inputrc") << text; }
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path previous_folder_;
+};
+
+TEST_F(inputrc, section_for_the_program_by_its_name_applies) {
+    write_inputrc("$if quorvane\n\"\\C-t\": \"hello\"\n$endif\n");
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("\x14");  // Ctrl+T, which the file binds to the text hello
+    ASSERT_TRUE(session.wait_for("hello"));
+    EXPECT_EQ(play_on_screen(session.screen()).lines.back(), "enter your selection->hello");
+    session.type("\x15");  // Ctrl+U: the line emptied again
+    quit(session);
+}
+
+// Completion would offer the names of files, which no question here takes:
+// it completes nothing, whatever the file turns on.
+struct completion_case {
+    std::string name;
+    std::string inputrc;
+    std::string keys;
+};
+
+class completion : public inputrc, public testing::WithParamInterface<completion_case> {};
+
+TEST_P(completion, offers_no_file_name) {
+    write_inputrc(GetParam().inputrc);
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type(GetParam().keys + "Q");
+    const screen_text line = play_on_screen(screen_until(session, "Q"));
+    ASSERT_EQ(line.lines, std::vector<std::string>{"Q"});
+    EXPECT_EQ(line.unknown, "");
+    session.type("\n");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, completion,
+                         testing::Values(completion_case{"tab_with_completion_turned_on",
+                                                         "set disable-completion off\n", "\t"},
+                                         // Esc * (insert-completions) completes even while Tab inserts itself
+                                         completion_case{"escape_star_by_default", "", "\x1b*"}),
+                         case_name());
 
 struct plain_terminal_case {
     std::string name;

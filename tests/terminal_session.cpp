@@ -48,10 +48,12 @@ struct program_files {
 
 const int job_control_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGINT, SIGQUIT};
 
-// The session leader under the shell: what an interactive shell does for one
+// The session leader under a shell: what an interactive shell does for one
 // foreground job. Reports the program's id, then every stop and the end.
-[[noreturn]] void run_shell(int reports, int requests, program_files files) {
+[[noreturn]] void run_shell(int reports, int requests, program_files files, bool puts_back_its_settings) {
     for (const int signal_number : job_control_signals) signal(signal_number, SIG_IGN);
+    termios own_settings{};
+    tcgetattr(STDIN_FILENO, &own_settings);
     const pid_t program = fork();
     if (program == 0) {
         setpgid(0, 0);
@@ -70,8 +72,10 @@ const int job_control_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGINT, SIGQUIT};
             _exit(126);
         }
         // A stopped job gives the terminal back to the shell. Its settings are
-        // left as the program left them, so that the test sees those.
+        // left as the program left them, so that the test sees those, or the
+        // shell's own are put back.
         if (WIFSTOPPED(status)) tcsetpgrp(STDIN_FILENO, getpgrp());
+        if (WIFSTOPPED(status) && puts_back_its_settings) tcsetattr(STDIN_FILENO, TCSANOW, &own_settings);
         if (write(reports, &status, sizeof status) != sizeof status || !WIFSTOPPED(status)) _exit(0);
         char request = 0;
         if (read(requests, &request, 1) != 1) {  // the test is over
@@ -93,8 +97,7 @@ terminal_session::terminal_session(session_parent parent, const standard_streams
     if (streams.output_to_file) files.output = output_file_ = memory_file_holding("");
     int reports[2] = {-1, -1};
     int requests[2] = {-1, -1};
-    if (parent == session_parent::job_control_shell &&
-        (pipe2(reports, O_CLOEXEC) != 0 || pipe2(requests, O_CLOEXEC) != 0))
+    if (parent != session_parent::none && (pipe2(reports, O_CLOEXEC) != 0 || pipe2(requests, O_CLOEXEC) != 0))
         std::abort();
     winsize size = {24, 80, 0, 0};
     child_ = forkpty(&master_, nullptr, nullptr, &size);
@@ -103,11 +106,11 @@ terminal_session::terminal_session(session_parent parent, const standard_streams
         if (parent == session_parent::none) exec_program(files);
         close(reports[0]);
         close(requests[1]);
-        run_shell(reports[1], requests[0], files);
+        run_shell(reports[1], requests[0], files, parent == session_parent::shell_putting_back_its_settings);
     }
     if (files.input >= 0) close(files.input);
     program_ = child_;
-    if (parent == session_parent::job_control_shell) {
+    if (parent != session_parent::none) {
         close(reports[1]);
         close(requests[0]);
         reports_ = reports[0];
@@ -257,6 +260,10 @@ bool terminal_session::wait_for_stop(std::chrono::milliseconds limit) {
 void terminal_session::resume_in_foreground() {
     const char request = 'f';
     ASSERT_EQ(write(requests_, &request, 1), 1);
+}
+
+void terminal_session::change_settings(const termios& wanted) const {
+    ASSERT_EQ(tcsetattr(master_, TCSANOW, &wanted), 0);
 }
 
 bool terminal_session::read_some(int timeout_ms) {

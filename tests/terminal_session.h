@@ -6,7 +6,10 @@
 // (Ctrl+Z) that reach it. Started under a shell, a small job-control parent
 // leads the session instead, as a login shell would: it runs the program in a
 // process group of its own in the foreground, takes the terminal back when the
-// program stops, and on request brings it to the foreground again ("fg").
+// program stops, and on request brings it to the foreground again ("fg"). One
+// shell leaves the terminal's settings as the stopped program left them; the
+// other puts back its own, as bash does, so that the program finds those
+// after fg.
 //
 // Standard input or standard output can be a file instead of the terminal,
 // as after `quorvane <file` or `quorvane >file` typed at it; the terminal is
@@ -21,7 +24,7 @@
 #include <optional>
 #include <string>
 
-enum class session_parent { none, job_control_shell };
+enum class session_parent { none, job_control_shell, shell_putting_back_its_settings };
 
 struct standard_streams {
     std::optional<std::string> input_file;  // standard input: a file holding this text
@@ -78,12 +81,15 @@ public:
     // key by key (false). False when the time is up first.
     bool wait_for_canonical(bool canonical, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
 
-    // Under the shell only. Waits until the program has stopped (true), and
+    // Under a shell only. Waits until the program has stopped (true), and
     // the shell has taken the terminal back; the settings are then those the
-    // program left. False when it ended or the time is up.
+    // program left, or the shell's own. False when it ended or the time is up.
     bool wait_for_stop(std::chrono::milliseconds limit = std::chrono::seconds(5));
     // The shell's "fg": the program's group in the foreground again, SIGCONT.
     void resume_in_foreground();
+    // Changes the terminal's settings from the master side, as `stty` typed at
+    // the shell while the program is stopped would.
+    void change_settings(const termios& wanted) const;
 
 private:
     bool read_some(int timeout_ms);

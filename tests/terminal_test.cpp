@@ -98,6 +98,24 @@ std::size_t open_descriptors(pid_t program) {
         std::distance(std::filesystem::directory_iterator(descriptors), std::filesystem::directory_iterator{}));
 }
 
+TEST_F(terminal, keys_typed_ahead_of_the_pause_are_kept_for_it_and_after_it) {
+    // A person who knows the program types on before the screen catches up:
+    // x (an invalid selection), the k that ends the pause it causes, then Q.
+    // All of it is waiting at the terminal before the pause sets its key mode,
+    // and the Q still waits when the pause gives the terminal back.
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("x\nkQ\n");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(session.more_within(100ms), "Q\r\n");  // the Q taken at the menu: the k was no selection
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
 TEST_F(terminal, pauses_leave_no_descriptor_open) {
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
@@ -156,7 +174,9 @@ TEST_P(signal_at_the_pause, ends_the_program_by_it_with_the_settings_restored) {
 INSTANTIATE_TEST_SUITE_P(ending_signals, signal_at_the_pause,
                          testing::Values(ending_signal_case{"ctrl_c", "\x03", SIGINT},
                                          ending_signal_case{"ctrl_backslash", "\x1c", SIGQUIT},
-                                         ending_signal_case{"terminate", "", SIGTERM}),
+                                         ending_signal_case{"terminate", "", SIGTERM},
+                                         // sent by hand or by a process manager: the terminal lives on
+                                         ending_signal_case{"hang_up", "", SIGHUP}),
                          case_name());
 
 TEST_F(terminal, end_of_input_is_final) {
@@ -229,6 +249,60 @@ TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(session.more_within(100ms), "Q\r\n");  // the k was not taken as a selection
     expect_same_modes(session.settings(), before);
+}
+
+TEST_F(terminal, continue_after_a_stop_that_the_pause_cannot_catch_takes_up_key_mode_again) {
+    // kill -STOP at the pause: the program cannot give back the settings, and
+    // a shell such as bash puts back its own. After fg the pause is in key
+    // mode again, and one key ends it.
+    terminal_session session(session_parent::shell_putting_back_its_settings);
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("x\n");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    kill(session.program(), SIGSTOP);
+    ASSERT_TRUE(session.wait_for_stop());
+    ASSERT_NE(session.settings().c_lflag & ICANON, 0U);  // the shell's own
+    session.resume_in_foreground();
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    session.type("k");
+    ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("Q\n");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(session.more_within(100ms), "Q\r\n");
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
+TEST_F(terminal, settings_changed_while_stopped_at_the_pause_are_kept) {
+    // Ctrl+Z at the pause, `stty -ixon` at the shell, fg and a key: the pause
+    // works on the terminal as fg gave it back, and leaves it so.
+    terminal_session session(session_parent::job_control_shell);
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("x\n");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    session.type("\x1a");
+    ASSERT_TRUE(session.wait_for_stop());
+    termios changed = session.settings();
+    ASSERT_NE(changed.c_iflag & IXON, 0U);
+    changed.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    session.change_settings(changed);
+    session.resume_in_foreground();
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    EXPECT_EQ(session.settings().c_iflag & IXON, 0U);  // the key mode too
+    session.type("k");
+    ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("Q\n");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    expect_same_modes(session.settings(), changed);
 }
 
 }  // namespace
