@@ -223,13 +223,34 @@ TEST_F(terminal, clear_leaves_out_the_delays_that_old_terminals_ask_for) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_again) {
-    terminal_session session(session_parent::job_control_shell);
+// An invalid selection, then the wait until the pause waits in key mode for
+// its key, in its read.
+void wait_in_the_pause(terminal_session& session) {
     ASSERT_TRUE(session.wait_for("enter your selection->"));
-    const termios before = fresh_terminal_settings();
     session.type("x\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+}
+
+// One key ends the pause and clears the screen for the menu; Quit ends the
+// program with status 0, and what it echoes last shows that the key was not
+// taken as a selection.
+void end_the_pause_and_quit(terminal_session& session) {
+    session.type("k");
+    ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("Q\n");
+    const int status = session.end_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(session.more_within(100ms), "Q\r\n");
+}
+
+TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_again) {
+    terminal_session session(session_parent::job_control_shell);
+    const termios before = fresh_terminal_settings();
+    ASSERT_NO_FATAL_FAILURE(wait_in_the_pause(session));
     for (int stop = 0; stop < 2; ++stop) {  // a second Ctrl+Z at the same pause too
         // Ctrl+Z while the program waits in its read of the key: the stop
         // interrupts that read, and the wait must go on after fg.
@@ -240,14 +261,7 @@ TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_
         session.resume_in_foreground();
         ASSERT_TRUE(session.wait_for_canonical(false));  // key mode again
     }
-    session.type("k");  // one key, no Enter
-    ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
-    session.type("Q\n");
-    const int status = session.end_status();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(session.more_within(100ms), "Q\r\n");  // the k was not taken as a selection
+    ASSERT_NO_FATAL_FAILURE(end_the_pause_and_quit(session));
     expect_same_modes(session.settings(), before);
 }
 
@@ -256,24 +270,13 @@ TEST_F(terminal, continue_after_a_stop_that_the_pause_cannot_catch_takes_up_key_
     // a shell such as bash puts back its own. After fg the pause is in key
     // mode again, and one key ends it.
     terminal_session session(session_parent::shell_putting_back_its_settings);
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
-    session.type("x\n");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
-    ASSERT_TRUE(session.wait_for_canonical(false));
-    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    ASSERT_NO_FATAL_FAILURE(wait_in_the_pause(session));
     kill(session.program(), SIGSTOP);
     ASSERT_TRUE(session.wait_for_stop());
     ASSERT_NE(session.settings().c_lflag & ICANON, 0U);  // the shell's own
     session.resume_in_foreground();
     ASSERT_TRUE(session.wait_for_canonical(false));
-    session.type("k");
-    ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
-    session.type("Q\n");
-    const int status = session.end_status();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(session.more_within(100ms), "Q\r\n");
+    ASSERT_NO_FATAL_FAILURE(end_the_pause_and_quit(session));
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
 
@@ -281,11 +284,7 @@ TEST_F(terminal, settings_changed_while_stopped_at_the_pause_are_kept) {
     // Ctrl+Z at the pause, `stty -ixon` at the shell, fg and a key: the pause
     // works on the terminal as fg gave it back, and leaves it so.
     terminal_session session(session_parent::job_control_shell);
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
-    session.type("x\n");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
-    ASSERT_TRUE(session.wait_for_canonical(false));
-    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    ASSERT_NO_FATAL_FAILURE(wait_in_the_pause(session));
     session.type("\x1a");
     ASSERT_TRUE(session.wait_for_stop());
     termios changed = session.settings();
@@ -295,13 +294,7 @@ TEST_F(terminal, settings_changed_while_stopped_at_the_pause_are_kept) {
     session.resume_in_foreground();
     ASSERT_TRUE(session.wait_for_canonical(false));
     EXPECT_EQ(session.settings().c_iflag & IXON, 0U);  // the key mode too
-    session.type("k");
-    ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
-    session.type("Q\n");
-    const int status = session.end_status();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NO_FATAL_FAILURE(end_the_pause_and_quit(session));
     expect_same_modes(session.settings(), changed);
 }
 
