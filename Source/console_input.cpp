@@ -57,14 +57,6 @@ bool refill_input() {
 
 bool is_white_space(int byte) { return (byte >= 0x09 && byte <= 0x0D) || byte == ' '; }
 
-// The next byte without taking it, or -1 at the end of input. Nearly always
-// the byte is at hand; only an empty buffer calls for a refill.
-inline int next_byte() {
-    if (input_next == input_end && !refill_input()) [[unlikely]]
-        return -1;
-    return static_cast<unsigned char>(input_buffer[input_next]);
-}
-
 }  // namespace
 
 void attach_input(int fd) {
@@ -75,18 +67,21 @@ void attach_input(int fd) {
     editing = -1;
 }
 
-int peek_input_byte() { return next_byte(); }
+int peek_input_byte() {
+    if (input_next == input_end && !refill_input()) return -1;
+    return static_cast<unsigned char>(input_buffer[input_next]);
+}
 
 void take_input_byte() { ++input_next; }
 
 void put_back_input_byte() { --input_next; }
 
 void skip_white_space() {
-    while (is_white_space(next_byte())) take_input_byte();
+    while (is_white_space(peek_input_byte())) take_input_byte();
 }
 
 void discard_input_line() {
-    for (int byte = next_byte(); byte >= 0; byte = next_byte()) {
+    for (int byte = peek_input_byte(); byte >= 0; byte = peek_input_byte()) {
         take_input_byte();
         if (byte == '\n') return;
     }
@@ -98,7 +93,7 @@ bool input_exhausted() { return exhausted; }
 
 std::optional<char> read_selection() {
     skip_white_space();
-    const int byte = next_byte();
+    const int byte = peek_input_byte();
     if (byte < 0) {
         note_input_exhausted();
         return std::nullopt;
@@ -111,11 +106,11 @@ std::optional<float> read_number() {
     skip_white_space();
     number_scan scan;
     while (!scan.full()) {
-        const int byte = next_byte();
+        const int byte = peek_input_byte();
         if (byte < 0 || !scan.take(static_cast<char>(byte))) break;
         take_input_byte();
     }
     if (scan.give_back_dangling_exponent()) put_back_input_byte();
-    if (scan.text().empty() && next_byte() < 0) note_input_exhausted();
+    if (scan.text().empty() && peek_input_byte() < 0) note_input_exhausted();
     return scan.value();
 }

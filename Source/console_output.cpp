@@ -76,14 +76,8 @@ void output_bytes(std::string_view bytes) {
 }
 
 void write_line(std::string_view text) {
-    if (text.size() >= output_capacity - output_length) [[unlikely]] {
-        output_in_pieces(text);
-        output_in_pieces("\n");
-        return;
-    }
-    std::memcpy(output_buffer + output_length, text.data(), text.size());
-    output_length += text.size();
-    output_buffer[output_length++] = '\n';
+    output_bytes(text);
+    output_bytes("\n");
 }
 
 void write_prompt(std::string_view text) { output_bytes(text); }

@@ -60,6 +60,14 @@ bool wait_until_ready(int fd, bool for_writing) {
 
 bool would_block(int error_number) { return error_number == EAGAIN || error_number == EWOULDBLOCK; }
 
+[[noreturn]] void end_on_failed_read(stream_name stream, int error_number) {
+    end_on_failure("read ", stream, error_number);
+}
+
+[[noreturn]] void end_on_failed_write(stream_name stream, int error_number) {
+    end_on_failure("write to ", stream, error_number);
+}
+
 }  // namespace
 
 long read_some(int fd, char* buffer, std::size_t capacity, stream_name stream) {
@@ -90,9 +98,5 @@ void write_all(int fd, const char* bytes, std::size_t count, stream_name stream)
         }
     }
 }
-
-void end_on_failed_read(stream_name stream, int error_number) { end_on_failure("read ", stream, error_number); }
-
-void end_on_failed_write(stream_name stream, int error_number) { end_on_failure("write to ", stream, error_number); }
 
 void set_terminal_restorer(void (*restore)()) { terminal_restorer = restore; }

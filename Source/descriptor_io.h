@@ -29,11 +29,6 @@ long read_some(int fd, char* buffer, std::size_t capacity, stream_name stream);
 // where an interrupted or partial write stopped.
 void write_all(int fd, const char* bytes, std::size_t count, stream_name stream);
 
-// Ends the program with status 2 for a read (or write) of the stream that
-// failed with the error number.
-[[noreturn]] void end_on_failed_read(stream_name stream, int error_number);
-[[noreturn]] void end_on_failed_write(stream_name stream, int error_number);
-
 // Whoever changes the terminal's modes names how to put them back for as long
 // as they are changed (nullptr when they are back): a failure restores them
 // before the program ends.

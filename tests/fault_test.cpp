@@ -107,16 +107,6 @@ std::string read_within(int master, std::chrono::milliseconds limit) {
     return text;
 }
 
-bool canonical(int master) {
-    termios now{};
-    return tcgetattr(master, &now) == 0 && (now.c_lflag & ICANON) != 0;
-}
-
-bool wait_for_canonical(int master, bool wanted) {
-    for (int tries = 0; tries < 1000 && canonical(master) != wanted; ++tries) std::this_thread::sleep_for(10ms);
-    return canonical(master) == wanted;
-}
-
 struct ended_in_key_mode {
     int status = -1;     // the raw wait status, or -1 when the program did not end
     std::string errors;  // what standard error, the controlling terminal, showed

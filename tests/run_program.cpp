@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string read_all(int fd) {
-    std::string text;
-    char chunk[4096];
-    for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(got));
-    close(fd);
-    return text;
-}
-
 struct spawned {
     pid_t child;
     int input_fd;   // the write end of the child's standard input
@@ -52,6 +44,14 @@ int exit_status(pid_t child) {
 }
 
 }  // namespace
+
+std::string read_all(int fd) {
+    std::string text;
+    char chunk[4096];
+    for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(got));
+    close(fd);
+    return text;
+}
 
 int memory_file_holding(std::string_view contents) {
     const int fd = memfd_create("quorvane", MFD_CLOEXEC);

@@ -20,6 +20,8 @@ program_run run_program(std::string_view input);
 // A file in memory holding the text, read from its start: a standard input
 // that gives everything at once, or (empty) a standard output to look at.
 int memory_file_holding(std::string_view contents);
+// Reads the descriptor (a pipe) to its end, then closes it.
+std::string read_all(int fd);
 // All that the file holds, whatever its read position.
 std::string file_contents(int fd);
 

@@ -68,11 +68,7 @@ outcome non_blocking_output_pipe() {
     close(ends[1]);
     static_cast<void>(waiting_for_a_descriptor(child));
     outcome run;
-    run.output.emplace();
-    char chunk[1 << 16];
-    for (ssize_t got; (got = read(ends[0], chunk, sizeof chunk)) > 0;)
-        run.output->append(chunk, static_cast<std::size_t>(got));
-    close(ends[0]);
+    run.output = read_all(ends[0]);
     run.status = wait_for_end(child);
     run.errors = file_contents(errors_fd);
     close(input_fd);

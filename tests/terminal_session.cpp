@@ -237,14 +237,19 @@ termios terminal_session::settings() const {
     return now;
 }
 
-bool terminal_session::wait_for_canonical(bool canonical, std::chrono::milliseconds limit) const {
+bool wait_for_canonical(int master, bool canonical, std::chrono::milliseconds limit) {
     // The terminal tells nobody when its settings change: look again and again.
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (((settings().c_lflag & ICANON) != 0) != canonical) {
+    for (;;) {
+        termios now{};
+        if (tcgetattr(master, &now) == 0 && ((now.c_lflag & ICANON) != 0) == canonical) return true;
         if (std::chrono::steady_clock::now() >= end) return false;
         usleep(1000);
     }
-    return true;
+}
+
+bool terminal_session::wait_for_canonical(bool canonical, std::chrono::milliseconds limit) const {
+    return ::wait_for_canonical(master_, canonical, limit);
 }
 
 bool terminal_session::wait_for_stop(std::chrono::milliseconds limit) {

@@ -49,6 +49,10 @@ struct ending_signal_case {
 // nowhere else. False when it ends or the time is up first.
 bool blocked_in(pid_t process, long system_call, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+// Waits until the terminal whose master side is given has the wanted line
+// mode: canonical (true) or key by key (false). False when the time is up.
+bool wait_for_canonical(int master, bool canonical, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
 class terminal_session {
 public:
     explicit terminal_session(session_parent parent = session_parent::none, const standard_streams& streams = {});
