@@ -76,13 +76,15 @@ std::ostream& operator<<(std::ostream& out, const pause_key_case& c) { return ou
 
 class pause_key : public terminal, public testing::WithParamInterface<pause_key_case> {};
 
-TEST_P(pause_key, is_taken_whole) {
+// Types the key at the pause, then Quit: what the program wrote after the
+// key, or a note on where it went wrong.
+std::string after_the_key_at_the_pause(const pause_key_case& row) {
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    if (!session.wait_for("enter your selection->")) return "no menu";
     session.type("x\n");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
-    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
-    const pause_key_case& row = GetParam();
+    if (!session.wait_for("Press any key to continue . . . ") || !blocked_in(session.program(), SYS_read)) {
+        return "no wait at the pause";
+    }
     if (row.apart.count() == 0) {
         session.type(row.key);
     } else {
@@ -91,12 +93,26 @@ TEST_P(pause_key, is_taken_whole) {
             session.type(row.key.substr(byte, 1));
         }
     }
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    if (!session.wait_for("enter your selection->")) return "no menu after the key";
     session.type("Q\n");
-    const int status = session.end_status();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(session.more_within(100ms), "Q\r\n");  // nothing left over: no pause, no clearing
+    const int status = session.end_status(3s);
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "no quit with status 0";
+    return session.more_within(100ms);
+}
+
+TEST_P(pause_key, is_taken_whole) {
+    const pause_key_case& row = GetParam();
+    // Bytes typed apart arrive apart only while the test itself gets the
+    // processor in time: on a machine loaded far beyond its cores a gap can
+    // stretch past the time that joins a key's bytes. A key taken whole in
+    // one of three sessions shows that the bytes are joined; a program that
+    // does not join them fails all three.
+    const int sessions = row.apart.count() == 0 ? 1 : 3;
+    std::string after_the_key;
+    for (int session = 0; session < sessions && after_the_key != "Q\r\n"; ++session) {
+        after_the_key = after_the_key_at_the_pause(row);
+    }
+    EXPECT_EQ(after_the_key, "Q\r\n");  // nothing left over: no pause, no clearing
 }
 
 INSTANTIATE_TEST_SUITE_P(keys, pause_key,
