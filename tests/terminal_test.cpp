@@ -350,7 +350,6 @@ TEST_P(clear_sequence, is_written_whole_or_not_at_all) {
     setenv("TERM", row.term.c_str(), 1);
     terminal_session session;
     unsetenv("TERMINFO");
-    std::filesystem::remove_all(folder);
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("x\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
@@ -363,6 +362,7 @@ TEST_P(clear_sequence, is_written_whole_or_not_at_all) {
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("Q\n");
     const int status = session.end_status();
+    std::filesystem::remove_all(folder);  // only now: the program looks its terminal up at its first clear
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
