@@ -342,9 +342,10 @@ class clear_sequence : public terminal, public testing::WithParamInterface<clear
 
 TEST_P(clear_sequence, is_written_whole_or_not_at_all) {
     const clear_case& row = GetParam();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("quorvane-terminfo-" + row.name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    // A folder of this run's own: several runs of the suite may go on at once.
+    std::string name = (std::filesystem::temp_directory_path() / "quorvane-terminfo-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    const std::filesystem::path folder = name;
     ASSERT_NO_FATAL_FAILURE(make_long_clear_entry(folder));
     setenv("TERMINFO", folder.c_str(), 1);
     setenv("TERM", row.term.c_str(), 1);
