@@ -89,10 +89,11 @@ void write_result(std::string_view label, float value) {
 }
 
 void show_screen_frame(std::string_view title, int rule_length) {
-    const std::string_view hyphens = "------------------------------------------------------------";
-    const auto rule = hyphens.substr(0, static_cast<std::size_t>(rule_length));
+    // A rule with its line end is the tail of this line.
+    constexpr std::string_view hyphens = "------------------------------------------------------------\n";
+    const auto rule = hyphens.substr(hyphens.size() - 1 - std::min(static_cast<std::size_t>(rule_length), hyphens.size() - 1));
     write_line(title);
-    write_line(rule);
-    write_line("View  Window  Help");
-    write_line(rule);
+    output_bytes(rule);
+    output_bytes("View  Window  Help\n");
+    output_bytes(rule);
 }
