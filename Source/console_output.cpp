@@ -89,11 +89,14 @@ void write_result(std::string_view label, float value) {
 }
 
 void show_screen_frame(std::string_view title, int rule_length) {
-    // A rule with its line end is the tail of this line.
-    constexpr std::string_view hyphens = "------------------------------------------------------------\n";
-    const auto rule = hyphens.substr(hyphens.size() - 1 - std::min(static_cast<std::size_t>(rule_length), hyphens.size() - 1));
+    // Both rules and the menu bar line are cut from this text: a rule with its
+    // line end and the menu bar line are its last rule_length + 20 characters.
+    constexpr std::string_view rule_and_bar =
+        "------------------------------------------------------------\nView  Window  Help\n";
+    constexpr std::size_t longest_rule = rule_and_bar.find('\n');
+    const std::size_t length = std::min(static_cast<std::size_t>(rule_length), longest_rule);
+    const auto lines = rule_and_bar.substr(longest_rule - length);
     write_line(title);
-    output_bytes(rule);
-    output_bytes("View  Window  Help\n");
-    output_bytes(rule);
+    output_bytes(lines);
+    output_bytes(lines.substr(0, length + 1));
 }
