@@ -37,7 +37,7 @@ private:
 
     char text_[number_scan_limit] = {};
     std::size_t length_ = 0;
-    bool capped_ = false;
+    bool capped_ = false;  // full when a character was given back
     bool point_ = false;
     bool mantissa_digit_ = false;
     bool exponent_letter_ = false;
@@ -56,7 +56,6 @@ inline bool number_scan::take(char c) {
         return false;
     }
     text_[length_++] = c;
-    capped_ = full();
     return true;
 }
 
@@ -83,6 +82,6 @@ inline bool number_scan::take_mark(char c) {
 float number_value(std::string_view text);
 
 inline std::optional<float> number_scan::value() const {
-    if (capped_ || !mantissa_digit_) return std::nullopt;
+    if (capped_ || full() || !mantissa_digit_) return std::nullopt;
     return number_value(text());
 }
