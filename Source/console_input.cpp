@@ -69,7 +69,7 @@ void attach_input(int fd) {
 }
 
 int peek_input_byte() {
-    if (input_next == input_end && !refill_input()) [[unlikely]] return -1;
+    if (input_next == input_end && !refill_input()) return -1;
     return static_cast<unsigned char>(input_buffer[input_next]);
 }
 
