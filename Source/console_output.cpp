@@ -91,8 +91,10 @@ void write_result(std::string_view label, float value) {
 void show_screen_frame(std::string_view title, int rule_length) {
     // Both rules and the menu bar line are cut from this text: a rule with its
     // line end and the menu bar line are its last rule_length + 20 characters.
-    constexpr std::string_view rule_and_bar =
-        "------------------------------------------------------------\nView  Window  Help\n";
+    // Rules of up to 24 hyphens (the screens' are 16 to 21): the compiler then
+    // copies the piece with a short loop instead of rep movs, which is slow to
+    // start for so few bytes.
+    constexpr std::string_view rule_and_bar = "------------------------\nView  Window  Help\n";
     constexpr std::size_t longest_rule = rule_and_bar.find('\n');
     const std::size_t length = std::min(static_cast<std::size_t>(rule_length), longest_rule);
     const auto lines = rule_and_bar.substr(longest_rule - length);
