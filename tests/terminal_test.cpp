@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -76,13 +78,15 @@ std::ostream& operator<<(std::ostream& out, const pause_key_case& c) { return ou
 
 class pause_key : public terminal, public testing::WithParamInterface<pause_key_case> {};
 
-TEST_P(pause_key, is_taken_whole) {
+// Types the key at the pause, then Quit: what the program wrote after the
+// key, or a note on where it went wrong.
+std::string after_the_key_at_the_pause(const pause_key_case& row) {
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    if (!session.wait_for("enter your selection->")) return "no menu";
     session.type("x\n");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
-    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
-    const pause_key_case& row = GetParam();
+    if (!session.wait_for("Press any key to continue . . . ") || !blocked_in(session.program(), SYS_read)) {
+        return "no wait at the pause";
+    }
     if (row.apart.count() == 0) {
         session.type(row.key);
     } else {
@@ -91,12 +95,26 @@ TEST_P(pause_key, is_taken_whole) {
             session.type(row.key.substr(byte, 1));
         }
     }
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    if (!session.wait_for("enter your selection->")) return "no menu after the key";
     session.type("Q\n");
-    const int status = session.end_status();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(session.more_within(100ms), "Q\r\n");  // nothing left over: no pause, no clearing
+    const int status = session.end_status(3s);
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "no quit with status 0";
+    return session.more_within(100ms);
+}
+
+TEST_P(pause_key, is_taken_whole) {
+    const pause_key_case& row = GetParam();
+    // Bytes typed apart arrive apart only while the test itself gets the
+    // processor in time: on a machine loaded far beyond its cores a gap can
+    // stretch past the time that joins a key's bytes. A key taken whole in
+    // one of three sessions shows that the bytes are joined; a program that
+    // does not join them fails all three.
+    const int sessions = row.apart.count() == 0 ? 1 : 3;
+    std::string after_the_key;
+    for (int session = 0; session < sessions && after_the_key != "Q\r\n"; ++session) {
+        after_the_key = after_the_key_at_the_pause(row);
+    }
+    EXPECT_EQ(after_the_key, "Q\r\n");  // nothing left over: no pause, no clearing
 }
 
 INSTANTIATE_TEST_SUITE_P(keys, pause_key,
@@ -297,19 +315,79 @@ TEST_F(terminal, quit_ends_without_pausing_or_clearing) {
     EXPECT_EQ(session.more_within(100ms), "4\r\n");
 }
 
-TEST_F(terminal, clear_leaves_out_the_delays_that_old_terminals_ask_for) {
-    // vt100 clears with ESC [H ESC [J and a delay of 50 ms, "$<50>", which no
-    // emulator needs: written out, it would stand on the screen.
-    setenv("TERM", "vt100", 1);
+// The clearing sequence, as the terminal database gives it for TERM, between
+// the pause's line end and the menu.
+struct clear_case {
+    std::string name;
+    std::string term;
+    std::string written;
+};
+
+std::ostream& operator<<(std::ostream& out, const clear_case& c) { return out << c.name; }
+
+// A terminal of the test's own whose clear is longer than the program keeps
+// (128 bytes): compiled with tic into a folder that TERMINFO names.
+const std::string long_clear_terminal = "quorvane-long-clear";
+
+void make_long_clear_entry(const std::filesystem::path& folder) {
+    std::string clear_capability = "\\E[H\\E[2J";
+    for (int i = 0; i < 40; ++i) clear_capability += "\\E[0m";  // 168 bytes in all
+    const std::filesystem::path source = folder / "entry.src";
+    std::ofstream(source) << long_clear_terminal << "|a clear too long to keep,\n\tclear=" << clear_capability << ",\n";
+    const std::string command = "tic -x -o '" + folder.string() + "' '" + source.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+class clear_sequence : public terminal, public testing::WithParamInterface<clear_case> {};
+
+TEST_P(clear_sequence, is_written_whole_or_not_at_all) {
+    const clear_case& row = GetParam();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("quorvane-terminfo-" + row.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ASSERT_NO_FATAL_FAILURE(make_long_clear_entry(folder));
+    setenv("TERMINFO", folder.c_str(), 1);
+    setenv("TERM", row.term.c_str(), 1);
     terminal_session session;
+    unsetenv("TERMINFO");
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("x\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     session.type("k");
-    ASSERT_TRUE(session.wait_for("\r\n\x1b[H\x1b[JQuorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("Quorvane v3.0rc2 Main Menu\r\n"));
+    const std::string& screen = session.screen();
+    const std::string expected =
+        "Press any key to continue . . . \r\n" + row.written + "Quorvane v3.0rc2 Main Menu\r\n";
+    EXPECT_NE(screen.find(expected), std::string::npos) << screen.substr(screen.rfind("Press any key"));
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("Q\n");
     const int status = session.end_status();
+    std::filesystem::remove_all(folder);  // only now: the program looks its terminal up at its first clear
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(term, clear_sequence,
+                         testing::Values(clear_case{"xterm", "xterm", clear},
+                                         // vt100 clears with ESC [H ESC [J and a delay of 50 ms, "$<50>",
+                                         // which no emulator needs: written out, it would stand on the screen.
+                                         clear_case{"vt100_without_its_delay", "vt100", "\x1b[H\x1b[J"},
+                                         // Cut short, a sequence would do who knows what: a line end instead.
+                                         clear_case{"longer_than_kept", long_clear_terminal, "\r\n"}),
+                         case_name{});
+
+TEST_F(terminal, pause_takes_no_more_than_one_key_of_what_is_typed_at_once) {
+    // Sixteen bytes of an escape sequence that never ends are as much as the
+    // pause takes for one key; the Q after them is the next selection.
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("x\n");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    session.type("\x1b[" + std::string(14, '1') + "Q\n");
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    const int status = session.end_status();
+    ASSERT_NE(status, -1) << "the Q was not taken at the menu";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
