@@ -89,10 +89,16 @@ void write_result(std::string_view label, float value) {
 }
 
 void show_screen_frame(std::string_view title, int rule_length) {
-    const std::string_view hyphens = "------------------------------------------------------------";
-    const auto rule = hyphens.substr(0, static_cast<std::size_t>(rule_length));
+    // Both rules and the menu bar line are cut from this text: a rule with its
+    // line end and the menu bar line are its last rule_length + 20 characters.
+    // Rules of up to 24 hyphens (the screens' are 16 to 21): the compiler then
+    // copies the piece with a short loop instead of rep movs, which is slow to
+    // start for so few bytes.
+    constexpr std::string_view rule_and_bar = "------------------------\nView  Window  Help\n";
+    constexpr std::size_t longest_rule = rule_and_bar.find('\n');
+    const std::size_t length = std::min(static_cast<std::size_t>(rule_length), longest_rule);
+    const auto lines = rule_and_bar.substr(longest_rule - length);
     write_line(title);
-    write_line(rule);
-    write_line("View  Window  Help");
-    write_line(rule);
+    output_bytes(lines);
+    output_bytes(lines.substr(0, length + 1));
 }

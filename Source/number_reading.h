@@ -31,34 +31,47 @@ public:
     [[nodiscard]] std::string_view text() const { return {text_, length_}; }
 
 private:
+    // A sign, a decimal point or an exponent letter: true when it fits here
+    // and has been noted (the caller stores it).
+    bool take_mark(char c);
+
     char text_[number_scan_limit] = {};
     std::size_t length_ = 0;
-    bool capped_ = false;
+    bool capped_ = false;  // full when a character was given back
     bool point_ = false;
     bool mantissa_digit_ = false;
     bool exponent_letter_ = false;
     bool exponent_digit_ = false;
 };
 
-// Inline: it runs for every character of every number read.
+// Inline: it runs for every character of every number read. The digits come
+// first and most often; the other characters are tested apart (were all the
+// tests one chain, the compiler would make it a jump table, an indirect jump
+// for every character).
 inline bool number_scan::take(char c) {
     if (full()) return false;
     if (c >= '0' && c <= '9') {
         (exponent_letter_ ? exponent_digit_ : mantissa_digit_) = true;
-    } else if (c == '+' || c == '-') {
-        if (length_ != 0 && !(exponent_letter_ && !exponent_digit_)) return false;
-    } else if (c == '.') {
-        if (point_ || exponent_letter_) return false;
-        point_ = true;
-    } else if (c == 'e' || c == 'E') {
-        if (exponent_letter_) return false;
-        exponent_letter_ = true;
-    } else {
+    } else if (!take_mark(c)) {
         return false;
     }
     text_[length_++] = c;
-    capped_ = full();
     return true;
+}
+
+inline bool number_scan::take_mark(char c) {
+    if (c == '+' || c == '-') return length_ == 0 || (exponent_letter_ && !exponent_digit_);
+    if (c == '.') {
+        if (point_ || exponent_letter_) return false;
+        point_ = true;
+        return true;
+    }
+    if (c == 'e' || c == 'E') {
+        if (exponent_letter_) return false;
+        exponent_letter_ = true;
+        return true;
+    }
+    return false;
 }
 
 // The value of the longest leading decimal number of a text that holds a
@@ -69,6 +82,6 @@ inline bool number_scan::take(char c) {
 float number_value(std::string_view text);
 
 inline std::optional<float> number_scan::value() const {
-    if (capped_ || !mantissa_digit_) return std::nullopt;
+    if (capped_ || full() || !mantissa_digit_) return std::nullopt;
     return number_value(text());
 }

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Filled in place by six_digits() and read there by the layout: a copy of it
+// would be stored a byte at a time and loaded eight at a time, which the
+// processor cannot forward from the stores.
 struct decimal {
     char digits[6];  // the significant digits, first digit nonzero
     int exponent;    // the power of ten of the first digit
@@ -15,13 +18,12 @@ struct decimal {
 
 // The positive finite value with 17 significant digits rounded to nearest, cut
 // to 6 with the seventh digit rounding half up.
-decimal six_digits(float magnitude) {
+void six_digits(float magnitude, decimal& result) {
     // "d.dddddddddddddddde+XX": the first digit, the point, 16 more digits,
     // the letter, the exponent's sign and at least two exponent digits.
     char text[32];
     const char* const end =
         std::to_chars(text, text + sizeof text, static_cast<double>(magnitude), std::chars_format::scientific, 16).ptr;
-    decimal result{};
     result.digits[0] = text[0];
     std::copy(text + 2, text + 7, result.digits + 1);
     std::from_chars(text + 20, end, result.exponent);
@@ -36,7 +38,6 @@ decimal six_digits(float magnitude) {
             ++result.exponent;
         }
     }
-    return result;
 }
 
 // Fixed notation: the digits with the decimal point after the first
@@ -83,7 +84,8 @@ std::size_t format_number(float value, char* out) {
         p = std::copy(infinity.begin(), infinity.end(), p);
         return static_cast<std::size_t>(p - out);
     }
-    const decimal d = six_digits(std::fabs(value));
+    decimal d{};
+    six_digits(std::fabs(value), d);
     int last = 5;  // the last digit kept: trailing zeros go
     while (last > 0 && d.digits[last] == '0') --last;
     p = d.exponent >= -4 && d.exponent <= 5 ? write_fixed(d, last, p) : write_exponent(d, last, p);

@@ -2,7 +2,9 @@
 # The scripted session: a well-formed session of many calculations through the
 # calculator with its output to /dev/null, beside the floor (session_floor)
 # in the same run. Prints the median time of each, calculations per second,
-# the ratio, and the calculator's peak resident memory at several lengths.
+# the ratio, the calculator's peak resident memory at several lengths, and the
+# instructions each executes for a quarter of the session (callgrind: the same
+# count in every run, however loaded the machine is).
 #
 #   bench/session.sh [build directory] [calculations] [runs]
 set -euo pipefail
@@ -64,12 +66,29 @@ awk -v p="$program_time" -v f="$floor_time" -v n="$calculations" -v runs="$runs"
 }'
 
 # Peak resident memory: the same at a quarter, a half and the whole length.
-if [ ! -x /usr/bin/time ]; then
+if [ -x /usr/bin/time ]; then
+    for part in 4 2 1; do
+        generate $((calculations / part)) >"$work/part"
+        kib=$(/usr/bin/time -f %M "$program" <"$work/part" 2>&1 >/dev/null)
+        echo "peak resident memory, $((calculations / part)) calculations: $kib KiB"
+    done
+else
     echo "peak resident memory: needs GNU time (apt-get install time)"
+fi
+
+# Instructions executed, a quarter of the session through each (callgrind).
+if ! command -v valgrind >/dev/null; then
+    echo "instructions: needs valgrind (apt-get install valgrind)"
     exit 0
 fi
-for part in 4 2 1; do
-    generate $((calculations / part)) >"$work/part"
-    kib=$(/usr/bin/time -f %M "$program" <"$work/part" 2>&1 >/dev/null)
-    echo "peak resident memory, $((calculations / part)) calculations: $kib KiB"
-done
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind" "$@" >/dev/null 2>&1
+    awk '$1 == "summary:" { print $2 }' "$work/callgrind"
+}
+generate $((calculations / 4)) >"$work/part"
+part_bytes=$("$program" <"$work/part" | wc -c)
+program_instructions=$(instructions "$program" <"$work/part")
+floor_instructions=$(instructions "$floor" "$part_bytes" <"$work/part")
+awk -v p="$program_instructions" -v f="$floor_instructions" -v n=$((calculations / 4)) 'BEGIN {
+    printf "instructions, %d calculations: calculator %.1f million, floor %.1f million, ratio %.3f\n", n, p / 1e6, f / 1e6, p / f
+}'
