@@ -2,7 +2,6 @@
 // pause on one key, and the terminal's settings left as they were found.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 
@@ -134,7 +133,7 @@ TEST_F(terminal, pause_waits_for_a_key_when_only_the_output_is_the_terminal) {
     // unechoed from the pipe, and the pause waits for a key at the terminal.
     terminal_session session(session_parent::none, input_from_file("x\n4\n"));
     ASSERT_TRUE(session.wait_for_canonical(false));
-    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
     session.type("k");
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));
@@ -230,7 +229,7 @@ void wait_in_the_pause(terminal_session& session) {
     session.type("x\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     ASSERT_TRUE(session.wait_for_canonical(false));
-    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
 }
 
 // One key ends the pause and clears the screen for the menu; Quit ends the
@@ -254,7 +253,7 @@ TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_
     for (int stop = 0; stop < 2; ++stop) {  // a second Ctrl+Z at the same pause too
         // Ctrl+Z while the program waits in its read of the key: the stop
         // interrupts that read, and the wait must go on after fg.
-        ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+        ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
         session.type("\x1a");
         ASSERT_TRUE(session.wait_for_stop());
         expect_same_modes(session.settings(), before);
