@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,24 +46,82 @@ TEST(hostile_input, long_line_at_a_number_prompt_is_dropped_once) {
     EXPECT_EQ(run.errors, "");
 }
 
-// Starts the program in a pseudo-terminal, waits for the pause prompt, then
-// closes the terminal's master side: a hang-up while the program waits for a
-// key. Gives the raw wait status, or -1 when the program did not end.
-int hang_up_at_the_pause(bool hang_up_ignored) {
+// Hang-ups of the terminal while the program waits at it: for a key at the
+// pause, or for a line in the line editor at the menu. The master side closed
+// makes its reads fail (EIO), and the program, leading the terminal's session,
+// gets SIGHUP. A hang-up of the terminal itself (as vhangup() makes, here with
+// TIOCVHANGUP: root only) makes its reads give 0 and its writes fail; the
+// program is started as from a login shell, which leads the session and so
+// takes the hang-up's SIGHUP and SIGCONT itself. Under nohup (SIGHUP ignored)
+// the program goes on and must end all the same.
+enum class waiting_for { key_at_the_pause, line_at_the_menu };
+enum class hang_up { master_closed, terminal_hung_up };
+
+struct hang_up_case {
+    std::string name;
+    waiting_for where;
+    hang_up how;
+    bool hang_up_ignored;
+    int status;          // the raw wait status
+    std::string errors;  // standard error, a pipe of its own
+};
+
+std::ostream& operator<<(std::ostream& out, const hang_up_case& c) { return out << c.name; }
+
+struct hung_up_run {
+    int status = -1;  // the raw wait status, or -1 when the program did not end
+    std::string errors;
+};
+
+[[noreturn]] void exec_program(bool hang_up_ignored, int errors) {
+    signal(SIGHUP, hang_up_ignored ? SIG_IGN : SIG_DFL);
+    dup2(errors, STDERR_FILENO);
+    setenv("TERM", "xterm", 1);
+    execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// The session leader of a login shell with one job in the foreground: it
+// survives the hang-up and ends as the program ends.
+[[noreturn]] void lead_the_session(bool hang_up_ignored, int errors, int report) {
+    signal(SIGHUP, SIG_IGN);
+    const pid_t program = fork();
+    if (program == 0) exec_program(hang_up_ignored, errors);
+    int status = 0;
+    if (program < 0 || write(report, &program, sizeof program) != sizeof program || waitpid(program, &status, 0) < 0)
+        _exit(126);
+    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+    signal(WTERMSIG(status), SIG_DFL);
+    raise(WTERMSIG(status));
+    _exit(126);
+}
+
+hung_up_run run_until_hang_up(const hang_up_case& c) {
+    int errors[2] = {-1, -1};
+    int report[2] = {-1, -1};
+    if (pipe2(errors, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0) std::abort();
     int master = -1;
     winsize size = {24, 80, 0, 0};
     const pid_t child = forkpty(&master, nullptr, nullptr, &size);
     if (child == 0) {
-        signal(SIGHUP, hang_up_ignored ? SIG_IGN : SIG_DFL);
-        execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, static_cast<char*>(nullptr));
-        _exit(127);
+        if (c.how == hang_up::master_closed) exec_program(c.hang_up_ignored, errors[1]);
+        lead_the_session(c.hang_up_ignored, errors[1], report[1]);
     }
     if (child < 0) std::abort();
+    close(errors[1]);
+    close(report[1]);
+    pid_t program = child;
+    if (c.how == hang_up::terminal_hung_up) {
+        pollfd ready = {report[0], POLLIN, 0};
+        if (poll(&ready, 1, 10'000) <= 0 || read(report[0], &program, sizeof program) != sizeof program) std::abort();
+    }
+    close(report[0]);
+    const std::string awaited =
+        c.where == waiting_for::key_at_the_pause ? "Press any key to continue . . . " : "enter your selection->";
     std::string screen;
-    const std::string pause = "Press any key to continue . . . ";
-    bool typed = false;
+    bool typed = c.where == waiting_for::line_at_the_menu;
     const auto give_up = std::chrono::steady_clock::now() + 10s;
-    while (screen.find(pause) == std::string::npos && std::chrono::steady_clock::now() < give_up) {
+    while (screen.find(awaited) == std::string::npos && std::chrono::steady_clock::now() < give_up) {
         if (!typed && screen.find("enter your selection->") != std::string::npos) {
             typed = write(master, "x\n", 2) == 2;
         }
@@ -72,26 +131,62 @@ int hang_up_at_the_pause(bool hang_up_ignored) {
         const ssize_t got = read(master, chunk, sizeof chunk);
         if (got > 0) screen.append(chunk, static_cast<std::size_t>(got));
     }
-    if (!blocked_in(child, waiting_call::read)) std::abort();  // the program waits for the key
-    close(master);
-    return wait_for_end(child);
+    hung_up_run run;
+    if (!blocked_in(program, waiting_call::read) || !wait_for_canonical(master, false)) {
+        kill(child, SIGKILL);  // it does not wait where it should
+        wait_for_end(child);
+        close(master);
+        close(errors[0]);
+        return run;
+    }
+    if (c.how == hang_up::master_closed) {
+        close(master);
+    } else {
+        const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminal < 0 || ioctl(terminal, TIOCVHANGUP) != 0) std::abort();
+        close(terminal);
+    }
+    run.status = wait_for_end(child);
+    run.errors = read_all(errors[0], 1s);
+    if (c.how == hang_up::terminal_hung_up) close(master);
+    return run;
 }
 
-TEST(terminal_fault, hang_up_during_the_pause_ends_the_program_by_SIGHUP) {
-    const int status = hang_up_at_the_pause(false);
-    ASSERT_NE(status, -1) << "the program did not end";
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGHUP);
+class terminal_hung_up : public testing::TestWithParam<hang_up_case> {};
+
+TEST_P(terminal_hung_up, ends_the_program) {
+    const hang_up_case& c = GetParam();
+    const hung_up_run run = run_until_hang_up(c);
+    ASSERT_NE(run.status, -1) << "the program did not end";
+    EXPECT_EQ(run.status, c.status) << (WIFSIGNALED(run.status) ? "ended by signal " : "exit status ")
+                                    << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : WEXITSTATUS(run.status));
+    EXPECT_EQ(run.errors, c.errors);
 }
 
-TEST(terminal_fault, hang_up_ignored_ends_the_wait_and_then_the_failed_write_ends_the_program) {
-    // As under nohup: the hang-up does not end the program and the wait for
-    // the key ends; the next menu cannot be written to the dead terminal.
-    const int status = hang_up_at_the_pause(true);
-    ASSERT_NE(status, -1) << "the program did not end";
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-}
+constexpr int exited(int code) { return code << 8; }
+const std::string failed_terminal_read = "quorvane: cannot read the terminal: Input/output error\n";
+const std::string failed_input_read = "quorvane: cannot read standard input: Input/output error\n";
+const std::string failed_write = "quorvane: cannot write to standard output: Input/output error\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    while_waiting, terminal_hung_up,
+    testing::Values(hang_up_case{"at_the_pause_by_SIGHUP", waiting_for::key_at_the_pause, hang_up::master_closed, false,
+                                 SIGHUP, ""},
+                    hang_up_case{"in_the_editor_by_SIGHUP", waiting_for::line_at_the_menu, hang_up::master_closed,
+                                 false, SIGHUP, ""},
+                    // Under nohup: a read that fails ends the program on it.
+                    hang_up_case{"at_the_pause_ignored_on_the_failed_read", waiting_for::key_at_the_pause,
+                                 hang_up::master_closed, true, exited(2), failed_terminal_read},
+                    hang_up_case{"in_the_editor_ignored_on_the_failed_read", waiting_for::line_at_the_menu,
+                                 hang_up::master_closed, true, exited(2), failed_input_read},
+                    // Under nohup, reads that give 0: the wait ends (at the pause, as a
+                    // key would; in the editor, as the end of input would), and the next
+                    // write to the dead terminal fails and ends the program.
+                    hang_up_case{"at_the_pause_ignored_on_the_next_write", waiting_for::key_at_the_pause,
+                                 hang_up::terminal_hung_up, true, exited(2), failed_write},
+                    hang_up_case{"in_the_editor_ignored_on_the_next_write", waiting_for::line_at_the_menu,
+                                 hang_up::terminal_hung_up, true, exited(2), failed_write}),
+    case_name{});
 
 // Reads what the terminal's master side gives within the time.
 std::string read_within(int master, std::chrono::milliseconds limit) {

@@ -227,12 +227,21 @@ TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
 
-TEST_F(line_editor, continue_after_a_stop_that_the_editor_cannot_catch_redraws_the_line) {
-    // kill -STOP: the read of the next key sleeps through the stop, and only
-    // the continue that fg sends can end it and bring the line back. The
-    // shell has put back its own settings meanwhile, as bash does: the
-    // editor takes up its own again.
+// kill -STOP: the read of the next key sleeps through the stop, and only the
+// continue that fg sends can end it and bring the line back. The shell has
+// put back its own settings meanwhile, as bash does: the editor takes up its
+// own again. So too after a pause, which takes the continue for itself while
+// it waits and must give it back.
+class continue_while_editing : public line_editor, public testing::WithParamInterface<bool> {};
+
+TEST_P(continue_while_editing, after_a_stop_that_the_editor_cannot_catch_redraws_the_line) {
     terminal_session session(session_parent::shell_putting_back_its_settings);
+    if (GetParam()) {
+        ASSERT_TRUE(session.wait_for("enter your selection->"));
+        session.type("x\n");
+        ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+        session.type("k");
+    }
     ASSERT_NO_FATAL_FAILURE(type_34_and_left(session));
     kill(session.program(), SIGSTOP);
     ASSERT_TRUE(session.wait_for_stop());
@@ -245,6 +254,11 @@ TEST_F(line_editor, continue_after_a_stop_that_the_editor_cannot_catch_redraws_t
     session.type("5\n");
     ASSERT_TRUE(session.wait_for("the area of the circle is 393692\r\n"));
 }
+
+INSTANTIATE_TEST_SUITE_P(stopped, continue_while_editing, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& row) {
+                             return row.param ? "after_a_pause" : "before_any_pause";
+                         });
 
 TEST_F(line_editor, line_longer_than_the_input_buffer_is_read_whole) {
     // 65,535 blanks and 12: the line is handed over in two pieces, the number

@@ -38,17 +38,24 @@ spawned spawn_program() {
 }
 
 int exit_status(pid_t child) {
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int status = wait_for_end(child);
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
 
-std::string read_all(int fd) {
+std::string read_all(int fd, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
     std::string text;
-    char chunk[4096];
-    for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(got));
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd ready = {fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+        char chunk[4096];
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got <= 0) break;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
     close(fd);
     return text;
 }
@@ -114,10 +121,11 @@ program_run run_program(std::string_view input) {
     std::thread error_reader([&errors, fd = program.errors_fd] { errors = read_all(fd); });
     program_run run;
     run.output = read_all(program.output_fd);
+    // A program that hangs is killed here, which frees both threads.
+    run.status = exit_status(program.child);
     feeder.join();
     error_reader.join();
     run.errors = std::move(errors);
-    run.status = exit_status(program.child);
     return run;
 }
 

@@ -12,7 +12,7 @@
 struct program_run {
     std::string output;  // everything written to standard output
     std::string errors;  // everything written to standard error
-    int status = -1;     // the exit status, or -1 when ended by a signal
+    int status = -1;     // the exit status, or -1 when ended by a signal or hung (it is killed then)
 };
 
 program_run run_program(std::string_view input);
@@ -20,8 +20,9 @@ program_run run_program(std::string_view input);
 // A file in memory holding the text, read from its start: a standard input
 // that gives everything at once, or (empty) a standard output to look at.
 int memory_file_holding(std::string_view contents);
-// Reads the descriptor (a pipe) to its end, then closes it.
-std::string read_all(int fd);
+// Reads the descriptor (a pipe) to its end, then closes it. A program that
+// hangs never ends its output: what came within the time is given then.
+std::string read_all(int fd, std::chrono::milliseconds limit = std::chrono::seconds(10));
 // All that the file holds, whatever its read position.
 std::string file_contents(int fd);
 

@@ -25,7 +25,8 @@ using namespace std::chrono_literals;
 struct outcome {
     std::optional<std::string> output;  // what arrived, where it can arrive
     std::string errors;
-    int status = -1;  // the raw wait status; -1: the program did not end
+    int status = -1;     // the raw wait status; -1: the program did not end
+    bool waited = true;  // where the stream would block: the program slept in poll until it was ready
 };
 
 // Three thousand calculations of every screen, given at once: far more than a
@@ -49,9 +50,10 @@ void give_standard_streams(posix_spawn_file_actions_t* actions, int input, int o
 
 void set_non_blocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
-// The program is waiting for a descriptor to become ready; false when it ended
-// first (as a program that gives up does).
-bool waiting_for_a_descriptor(pid_t child) { return blocked_in(child, waiting_call::poll, 10s); }
+// The program sleeps until a descriptor is ready; false when it ended first
+// (as a program that gives up does) or never sleeps there (as a program that
+// tries again and again, spinning, does).
+bool waiting_for_a_descriptor(pid_t child) { return blocked_in(child, waiting_call::poll, 5s); }
 
 // Standard output a pipe left non-blocking; its reader starts only once the
 // program has had to wait for it.
@@ -65,8 +67,8 @@ outcome non_blocking_output_pipe() {
     give_standard_streams(&actions, input_fd, ends[1], errors_fd);
     const pid_t child = start_program(&actions);
     close(ends[1]);
-    static_cast<void>(waiting_for_a_descriptor(child));
     outcome run;
+    run.waited = waiting_for_a_descriptor(child);
     run.output = read_all(ends[0]);
     run.status = wait_for_end(child);
     run.errors = file_contents(errors_fd);
@@ -87,10 +89,10 @@ outcome non_blocking_input_pipe() {
     give_standard_streams(&actions, ends[0], output_fd, errors_fd);
     const pid_t child = start_program(&actions);
     close(ends[0]);
-    static_cast<void>(waiting_for_a_descriptor(child));
+    outcome run;
+    run.waited = waiting_for_a_descriptor(child);
     static_cast<void>(write(ends[1], short_session.data(), short_session.size()));
     close(ends[1]);
-    outcome run;
     run.status = wait_for_end(child);
     run.output = file_contents(output_fd);
     run.errors = file_contents(errors_fd);
@@ -107,8 +109,8 @@ outcome typed_session(const standard_streams& streams) {
     outcome run;
     // At a terminal left non-blocking, the program waits for it in poll.
     const waiting_call waiting_in = streams.non_blocking ? waiting_call::poll : waiting_call::read;
-    const bool waited = session.wait_for("enter your selection->") && blocked_in(session.program(), waiting_in);
-    if (!waited && streams.non_blocking) {
+    run.waited = session.wait_for("enter your selection->") && blocked_in(session.program(), waiting_in);
+    if (!run.waited) {
         run.status = session.end_status();  // it did not wait for the person
         return run;
     }
@@ -158,7 +160,7 @@ outcome with_broken_stream(broken stream, bool sigpipe_ignored) {
 std::string piped_transcript(const std::string& input) { return run_program(input).output; }
 std::string long_transcript() { return piped_transcript(long_session()); }
 std::string short_transcript() { return piped_transcript(short_session); }
-std::string typed_transcript() { return *typed_session({}).output; }
+std::string typed_transcript() { return typed_session({}).output.value_or(""); }
 std::string menu_only() { return menu; }
 
 constexpr int exited(int code) { return code << 8; }
@@ -178,6 +180,7 @@ class standard_streams_handed_over : public testing::TestWithParam<stream_case> 
 TEST_P(standard_streams_handed_over, lose_nothing_or_end_with_status_2_and_say_why) {
     const stream_case& c = GetParam();
     const outcome run = c.run();
+    EXPECT_TRUE(run.waited) << "the program did not sleep until the stream was ready";
     ASSERT_NE(run.status, -1) << "the program did not end";
     EXPECT_EQ(run.status, c.status) << (WIFSIGNALED(run.status) ? "ended by signal " : "exit status ")
                                     << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : WEXITSTATUS(run.status));

@@ -1,17 +1,25 @@
 // The program in a pseudo-terminal: prompts on screen before it waits, the
 // pause on one key, and the terminal's settings left as they were found.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "case_name.h"
+#include "console_stream.h"
+#include "quorvane.h"
+#include "run_program.h"
 #include "terminal_screen.h"
 #include "terminal_session.h"
 #include "transcript.h"
@@ -60,24 +68,50 @@ TEST_F(terminal, pause_waits_for_one_key_which_is_not_a_selection) {
 struct pause_key_case {
     const char* name;
     std::string key;
+    std::chrono::milliseconds apart{0};  // between the key's bytes, as over a slow link
 };
 
 std::ostream& operator<<(std::ostream& out, const pause_key_case& c) { return out << c.name; }
 
 class pause_key : public terminal, public testing::WithParamInterface<pause_key_case> {};
 
-TEST_P(pause_key, is_taken_whole) {
+// Types the key at the pause, then Quit: what the program wrote after the
+// key, or a note on where it went wrong.
+std::string after_the_key_at_the_pause(const pause_key_case& row) {
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    if (!session.wait_for("enter your selection->")) return "no menu";
     session.type("x\n");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
-    session.type(GetParam().key);
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    if (!session.wait_for("Press any key to continue . . . ") || !blocked_in(session.program(), waiting_call::read)) {
+        return "no wait at the pause";
+    }
+    if (row.apart.count() == 0) {
+        session.type(row.key);
+    } else {
+        for (std::size_t byte = 0; byte < row.key.size(); ++byte) {
+            if (byte > 0) std::this_thread::sleep_for(row.apart);
+            session.type(row.key.substr(byte, 1));
+        }
+    }
+    if (!session.wait_for("enter your selection->")) return "no menu after the key";
     session.type("Q\n");
-    const int status = session.end_status();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(session.more_within(100ms), "Q\r\n");  // nothing left over: no pause, no clearing
+    const int status = session.end_status(3s);
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "no quit with status 0";
+    return session.more_within(100ms);
+}
+
+TEST_P(pause_key, is_taken_whole) {
+    const pause_key_case& row = GetParam();
+    // Bytes typed apart arrive apart only while the test itself gets the
+    // processor in time: on a machine loaded far beyond its cores a gap can
+    // stretch past the time that joins a key's bytes. A key taken whole in
+    // one of three sessions shows that the bytes are joined; a program that
+    // does not join them fails all three.
+    const int sessions = row.apart.count() == 0 ? 1 : 3;
+    std::string after_the_key;
+    for (int session = 0; session < sessions && after_the_key != "Q\r\n"; ++session) {
+        after_the_key = after_the_key_at_the_pause(row);
+    }
+    EXPECT_EQ(after_the_key, "Q\r\n");  // nothing left over: no pause, no clearing
 }
 
 INSTANTIATE_TEST_SUITE_P(keys, pause_key,
@@ -88,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(keys, pause_key,
                                          pause_key_case{"two_byte_character", "\xC3\xA9"},
                                          pause_key_case{"four_byte_character", "\xF0\x9F\x98\x80"},
                                          // F12 with Ctrl, Alt and Shift: one of the longest keys
-                                         pause_key_case{"function_key_with_modifiers", "\x1b[24;8~"}),
+                                         pause_key_case{"function_key_with_modifiers", "\x1b[24;8~"},
+                                         // each byte well inside the time that joins a key's bytes
+                                         pause_key_case{"arrow_arriving_apart", "\x1b[A", 10ms}),
                          case_name{});
 
 std::size_t open_descriptors(pid_t program) {
@@ -144,6 +180,77 @@ TEST_F(terminal, pause_waits_for_a_key_when_only_the_output_is_the_terminal) {
                                             "Press any key to continue . . . \n" +
                                             clear + menu));
     expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
+// The pause takes the signals that would leave the terminal in key mode, and
+// gives each back as it found it: ignored (as under `trap '' INT`), or the
+// caller's own handler. Run in a child of the test that leads a terminal's
+// session, with the console primitives on that terminal.
+void on_quit(int /*signal_number*/) {}
+void on_terminate(int /*signal_number*/) {}
+void on_hang_up(int /*signal_number*/) {}
+void on_stop(int /*signal_number*/) {}
+void on_continue(int /*signal_number*/) {}
+
+struct found_action {
+    int signal_number;
+    void (*handler)(int);
+    const char* name;
+};
+
+const found_action found_actions[] = {{SIGINT, SIG_IGN, "SIGINT"},        {SIGQUIT, on_quit, "SIGQUIT"},
+                                      {SIGTERM, on_terminate, "SIGTERM"}, {SIGHUP, on_hang_up, "SIGHUP"},
+                                      {SIGTSTP, on_stop, "SIGTSTP"},      {SIGCONT, on_continue, "SIGCONT"}};
+
+// In the child: sets the actions, pauses, and writes the name of each signal
+// whose action is not the one it had before.
+[[noreturn]] void pause_with_actions_of_its_own(int report) {
+    for (const found_action& row : found_actions) {
+        struct sigaction action = {};
+        action.sa_handler = row.handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(row.signal_number, &action, nullptr);
+    }
+    console_attach(STDIN_FILENO, STDOUT_FILENO);
+    pause_and_clear();
+    flush_output();
+    std::string changed;
+    for (const found_action& row : found_actions) {
+        struct sigaction now = {};
+        sigaction(row.signal_number, nullptr, &now);
+        if (now.sa_handler != row.handler) changed += std::string(row.name) + " ";
+    }
+    _exit(write(report, changed.data(), changed.size()) == static_cast<ssize_t>(changed.size()) ? 0 : 1);
+}
+
+TEST_F(terminal, pause_gives_back_every_signal_action_it_found) {
+    int report[2] = {-1, -1};
+    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+    int master = -1;
+    winsize size = {24, 80, 0, 0};
+    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    ASSERT_GE(child, 0);
+    if (child == 0) pause_with_actions_of_its_own(report[1]);
+    close(report[1]);
+    std::string screen;
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    while (screen.find("Press any key to continue . . . ") == std::string::npos &&
+           std::chrono::steady_clock::now() < give_up) {
+        pollfd ready = {master, POLLIN, 0};
+        char chunk[256];
+        if (poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN) != 0) {
+            const ssize_t got = read(master, chunk, sizeof chunk);
+            if (got > 0) screen.append(chunk, static_cast<std::size_t>(got));
+        }
+    }
+    EXPECT_TRUE(blocked_in(child, waiting_call::read));
+    ASSERT_EQ(write(master, "k", 1), 1);
+    const std::string changed = read_all(report[0]);
+    const int status = wait_for_end(child);
+    close(master);
+    ASSERT_NE(status, -1) << "the pause did not end";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(changed, "") << "actions not given back";
 }
 
 // A signal that ends the program at the pause ends it as it would have, with
