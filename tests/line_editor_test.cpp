@@ -205,6 +205,20 @@ INSTANTIATE_TEST_SUITE_P(ending_keys, signal_while_editing,
                                          ending_signal_case{"ctrl_backslash", "\x1c", SIGQUIT}),
                          case_name());
 
+TEST_F(line_editor, ctrl_c_at_a_terminal_left_non_blocking_ends_the_program_at_once) {
+    // The program sleeps in poll until a key comes; Ctrl+C interrupts that
+    // wait, and the editor acts on it then, not at the next key.
+    terminal_session session(session_parent::none, non_blocking_terminal());
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(blocked_in(session.program(), SYS_poll));
+    session.type("\x03");
+    const int status = session.end_status(3s);
+    ASSERT_NE(status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
 TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_line) {
     terminal_session session(session_parent::job_control_shell);
     ASSERT_NO_FATAL_FAILURE(type_34_and_left(session));

@@ -29,11 +29,12 @@ struct outcome {
     bool waited = true;  // where the stream would block: the program slept in poll until it was ready
 };
 
-// Three thousand calculations of every screen, given at once: far more than a
-// pipe holds while nobody reads it.
+// Five thousand calculations of every screen, given at once: far more than a
+// pipe holds while nobody reads it, and (80 KB) more than the input buffer
+// takes in one read from a file.
 std::string long_session() {
     std::string input;
-    for (int i = 0; i < 1000; ++i) input += "1 2\nP 3 4\nT 7 3\n";
+    for (int i = 0; i < 5000; ++i) input += "1 2\nP 3 4\nT 7 3\n";
     return input + "4\n";
 }
 

@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -312,19 +314,80 @@ TEST_F(terminal, quit_ends_without_pausing_or_clearing) {
     EXPECT_EQ(session.more_within(100ms), "4\r\n");
 }
 
-TEST_F(terminal, clear_leaves_out_the_delays_that_old_terminals_ask_for) {
-    // vt100 clears with ESC [H ESC [J and a delay of 50 ms, "$<50>", which no
-    // emulator needs: written out, it would stand on the screen.
-    setenv("TERM", "vt100", 1);
+// The clearing sequence, as the terminal database gives it for TERM, between
+// the pause's line end and the menu.
+struct clear_case {
+    std::string name;
+    std::string term;
+    std::string written;
+};
+
+std::ostream& operator<<(std::ostream& out, const clear_case& c) { return out << c.name; }
+
+// A terminal of the test's own whose clear is longer than the program keeps
+// (128 bytes): compiled with tic into a folder that TERMINFO names.
+const std::string long_clear_terminal = "quorvane-long-clear";
+
+void make_long_clear_entry(const std::filesystem::path& folder) {
+    std::string clear_capability = "\\E[H\\E[2J";
+    for (int i = 0; i < 40; ++i) clear_capability += "\\E[0m";  // 168 bytes in all
+    const std::filesystem::path source = folder / "entry.src";
+    std::ofstream(source) << long_clear_terminal << "|a clear too long to keep,\n\tclear=" << clear_capability << ",\n";
+    const std::string command = "tic -x -o '" + folder.string() + "' '" + source.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+class clear_sequence : public terminal, public testing::WithParamInterface<clear_case> {};
+
+TEST_P(clear_sequence, is_written_whole_or_not_at_all) {
+    const clear_case& row = GetParam();
+    // A folder of this run's own: several runs of the suite may go on at once.
+    std::string name = (std::filesystem::temp_directory_path() / "quorvane-terminfo-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    const std::filesystem::path folder = name;
+    ASSERT_NO_FATAL_FAILURE(make_long_clear_entry(folder));
+    setenv("TERMINFO", folder.c_str(), 1);
+    setenv("TERM", row.term.c_str(), 1);
     terminal_session session;
+    unsetenv("TERMINFO");
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("x\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     session.type("k");
-    ASSERT_TRUE(session.wait_for("\r\n\x1b[H\x1b[JQuorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("Quorvane v3.0rc2 Main Menu\r\n"));
+    const std::string& screen = session.screen();
+    const std::string expected =
+        "Press any key to continue . . . \r\n" + row.written + "Quorvane v3.0rc2 Main Menu\r\n";
+    EXPECT_NE(screen.find(expected), std::string::npos) << screen.substr(screen.rfind("Press any key"));
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("Q\n");
     const int status = session.end_status();
+    std::filesystem::remove_all(folder);  // only now: the program looks its terminal up at its first clear
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(term, clear_sequence,
+                         testing::Values(clear_case{"xterm", "xterm", clear},
+                                         // vt100 clears with ESC [H ESC [J and a delay of 50 ms, "$<50>",
+                                         // which no emulator needs: written out, it would stand on the screen.
+                                         clear_case{"vt100_without_its_delay", "vt100", "\x1b[H\x1b[J"},
+                                         // Cut short, a sequence would do who knows what: a line end instead.
+                                         clear_case{"longer_than_kept", long_clear_terminal, "\r\n"}),
+                         case_name{});
+
+TEST_F(terminal, pause_takes_no_more_than_one_key_of_what_is_typed_at_once) {
+    // Sixteen bytes of an escape sequence that never ends are as much as the
+    // pause takes for one key; the Q after them is the next selection.
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("x\n");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    session.type("\x1b[" + std::string(14, '1') + "Q\n");
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    const int status = session.end_status();
+    ASSERT_NE(status, -1) << "the Q was not taken at the menu";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
