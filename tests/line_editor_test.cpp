@@ -210,7 +210,7 @@ TEST_F(line_editor, ctrl_c_at_a_terminal_left_non_blocking_ends_the_program_at_o
     // wait, and the editor acts on it then, not at the next key.
     terminal_session session(session_parent::none, non_blocking_terminal());
     ASSERT_TRUE(session.wait_for("enter your selection->"));
-    ASSERT_TRUE(blocked_in(session.program(), SYS_poll));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::poll));
     session.type("\x03");
     const int status = session.end_status(3s);
     ASSERT_NE(status, -1) << "the program did not end";
