@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,7 +132,7 @@ hung_up_run run_until_hang_up(const hang_up_case& c) {
         if (got > 0) screen.append(chunk, static_cast<std::size_t>(got));
     }
     hung_up_run run;
-    if (!blocked_in(program, SYS_read) || !wait_for_canonical(master, false)) {
+    if (!blocked_in(program, waiting_call::read) || !wait_for_canonical(master, false)) {
         kill(child, SIGKILL);  // it does not wait where it should
         wait_for_end(child);
         close(master);
@@ -233,14 +232,15 @@ ended_in_key_mode output_hangs_up_in_key_mode(bool in_the_line_editor) {
     close(input[0]);
     ended_in_key_mode run;
     if (in_the_line_editor) {
-        if (!blocked_in(child, SYS_read) || !wait_for_canonical(master, false)) std::abort();
+        if (!blocked_in(child, waiting_call::read) || !wait_for_canonical(master, false)) std::abort();
         close(output_master);
         if (write(master, "x", 1) != 1) std::abort();  // its echo cannot be drawn
     } else {
-        if (write(input[1], "x\n", 2) != 2 || !blocked_in(child, SYS_read) || !wait_for_canonical(master, false))
+        if (write(input[1], "x\n", 2) != 2 || !blocked_in(child, waiting_call::read) ||
+            !wait_for_canonical(master, false))
             std::abort();
         if (write(master, "k", 1) != 1) std::abort();  // the first pause goes by
-        if (!wait_for_canonical(master, true) || !blocked_in(child, SYS_read)) std::abort();
+        if (!wait_for_canonical(master, true) || !blocked_in(child, waiting_call::read)) std::abort();
         close(output_master);
         if (write(input[1], "y\n", 2) != 2) std::abort();  // the second pause cannot be shown
     }
@@ -284,7 +284,7 @@ TEST(terminal_fault, write_held_by_the_terminal_and_interrupted_by_a_stop_is_ret
     // draws nothing before it), and the stop interrupts that write.
     session.type("\x13");
     session.type("k");
-    ASSERT_TRUE(blocked_in(session.program(), SYS_write));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::write));
     kill(session.program(), SIGTSTP);
     ASSERT_TRUE(session.wait_for_stop());
     session.resume_in_foreground();
@@ -315,7 +315,7 @@ TEST(terminal_fault, write_cut_short_by_a_stop_goes_on_where_it_stopped) {
     expected += "the area of the circle is 12.5664\nPress any key to continue . . . \n" + clear + menu;
     setenv("TERM", "xterm", 1);
     terminal_session session(session_parent::job_control_shell, input_from_file(input));
-    ASSERT_TRUE(blocked_in(session.program(), SYS_write));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::write));
     kill(session.program(), SIGTSTP);
     ASSERT_TRUE(session.wait_for_stop());
     session.resume_in_foreground();

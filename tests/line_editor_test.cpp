@@ -2,7 +2,6 @@
 // what the program reads, the history, and the ways out of an edit.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -50,7 +49,7 @@ void type_34_and_left(terminal_session& session) {
     ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
     session.type("34" + left);
     ASSERT_TRUE(session.wait_for("4\b"));
-    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
 }
 
 // At the menu prompt: Quit, and the program ends with status 0.
@@ -211,7 +210,7 @@ TEST_F(line_editor, ctrl_c_at_a_terminal_left_non_blocking_ends_the_program_at_o
     // wait, and the editor acts on it then, not at the next key.
     terminal_session session(session_parent::none, non_blocking_terminal());
     ASSERT_TRUE(session.wait_for("enter your selection->"));
-    ASSERT_TRUE(blocked_in(session.program(), SYS_poll));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::poll));
     session.type("\x03");
     const int status = session.end_status(3s);
     ASSERT_NE(status, -1) << "the program did not end";
@@ -293,7 +292,7 @@ TEST_F(line_editor, is_not_used_when_the_output_is_not_the_terminal) {
     // As `quorvane >file` at a terminal: the terminal itself echoes the lines
     // typed, and the file gets the transcript without them.
     terminal_session session(session_parent::none, output_to_file());
-    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
     session.type("1\n2\n4\n");
     ASSERT_TRUE(session.wait_for("1\r\n2\r\n4\r\n"));
     const int status = session.end_status();

@@ -4,7 +4,6 @@
 // one line on standard error; SIGPIPE at its default ends it quietly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,7 +54,7 @@ void set_non_blocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLO
 // The program sleeps until a descriptor is ready; false when it ended first
 // (as a program that gives up does) or never sleeps there (as a program that
 // tries again and again, spinning, does).
-bool waiting_for_a_descriptor(pid_t child) { return blocked_in(child, SYS_poll, 5s); }
+bool waiting_for_a_descriptor(pid_t child) { return blocked_in(child, waiting_call::poll, 5s); }
 
 // Standard output a pipe left non-blocking; its reader starts only once the
 // program has had to wait for it.
@@ -110,14 +109,14 @@ outcome typed_session(const standard_streams& streams) {
     terminal_session session(session_parent::none, streams);
     outcome run;
     // At a terminal left non-blocking, the program waits for it in poll.
-    const long waiting_in = streams.non_blocking ? SYS_poll : SYS_read;
+    const waiting_call waiting_in = streams.non_blocking ? waiting_call::poll : waiting_call::read;
     run.waited = session.wait_for("enter your selection->") && blocked_in(session.program(), waiting_in);
     if (!run.waited) {
         run.status = session.end_status();  // it did not wait for the person
         return run;
     }
     session.type("12\n");
-    if (session.wait_for("Press any key to continue . . . ") && blocked_in(session.program(), SYS_read)) {
+    if (session.wait_for("Press any key to continue . . . ") && blocked_in(session.program(), waiting_call::read)) {
         session.type("k");
         if (session.wait_for("enter your selection->")) session.type("4\n");
     }

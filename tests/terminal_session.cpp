@@ -10,8 +10,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "run_program.h"
@@ -177,21 +179,110 @@ std::string terminal_session::more_within(std::chrono::milliseconds limit) {
     return screen_.substr(seen_);
 }
 
-bool blocked_in(pid_t process, long system_call, std::chrono::milliseconds limit) {
+namespace {
+
+// What the kernel shows of a process: ended (or reaped), asleep in the system
+// call with the number given, or neither (running, or on its way).
+struct process_state {
+    bool ended = false;
+    std::optional<long> asleep_in;
+};
+
+process_state state_of(pid_t process) {
     const std::string proc = "/proc/" + std::to_string(process);
+    // The number of the system call it is in, or "running"; then the state
+    // letter after the name in brackets: S is asleep, Z and X gone.
+    std::ifstream syscall_file(proc + "/syscall");
+    long number = -1;
+    const bool in_a_call = static_cast<bool>(syscall_file >> number);
+    std::ifstream stat_file(proc + "/stat");
+    std::string stat;
+    std::getline(stat_file, stat);
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= stat.size()) return {true, std::nullopt};
+    const char state = stat[name_end + 2];
+    if (state == 'Z' || state == 'X') return {true, std::nullopt};
+    if (in_a_call && state == 'S') return {false, number};
+    return {};
+}
+
+// A child that sleeps in the call for good: on an empty pipe (read, poll) or
+// on a full one (write). It writes one byte to `ready` just before.
+[[noreturn]] void sleep_in(waiting_call call, int ready) {
+    int ends[2] = {-1, -1};
+    if (pipe(ends) != 0) _exit(1);
+    char byte = 'x';
+    if (call == waiting_call::write) {
+        fcntl(ends[1], F_SETFL, O_NONBLOCK);
+        while (write(ends[1], &byte, 1) == 1) {
+        }
+        fcntl(ends[1], F_SETFL, 0);
+    }
+    if (write(ready, &byte, 1) != 1) _exit(1);
+    pollfd readable = {ends[0], POLLIN, 0};
+    switch (call) {
+    case waiting_call::read:
+        static_cast<void>(read(ends[0], &byte, 1));
+        break;
+    case waiting_call::write:
+        static_cast<void>(write(ends[1], &byte, 1));
+        break;
+    case waiting_call::poll:
+        static_cast<void>(poll(&readable, 1, -1));
+        break;
+    }
+    _exit(1);
+}
+
+// The number the kernel shows for a process asleep in the call, learnt from a
+// child that sleeps in it; nothing when the child could not be seen asleep.
+std::optional<long> number_shown_for(waiting_call call) {
+    int ready[2] = {-1, -1};
+    if (pipe2(ready, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) sleep_in(call, ready[1]);
+    close(ready[1]);
+    char byte = 0;
+    std::optional<long> number;
+    if (child > 0 && readable_within(ready[0], 10'000) && read(ready[0], &byte, 1) == 1) {
+        // Past the byte its next sleep is the call; seen twice apart, so that
+        // a passing sleep elsewhere (an emulator's own lock) is not taken.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!number && std::chrono::steady_clock::now() < end) {
+            const process_state first = state_of(child);
+            if (first.ended) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (first.asleep_in && state_of(child).asleep_in == first.asleep_in) number = first.asleep_in;
+        }
+    }
+    if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    close(ready[0]);
+    return number;
+}
+
+long expected_number(waiting_call call) {
+    static std::optional<long> learnt[3];
+    std::optional<long>& number = learnt[static_cast<int>(call)];
+    if (!number) number = number_shown_for(call);
+    if (!number) {
+        std::fprintf(stderr, "blocked_in: a child asleep in the call was not seen asleep\n");
+        return -1;
+    }
+    return *number;
+}
+
+}  // namespace
+
+bool blocked_in(pid_t process, waiting_call call, std::chrono::milliseconds limit) {
+    const long wanted = expected_number(call);
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        // The number of the system call it is in, or "running"; then the
-        // state letter after the name in brackets: S is asleep, Z and X gone.
-        std::ifstream syscall_file(proc + "/syscall");
-        long number = -1;
-        const bool in_a_call = static_cast<bool>(syscall_file >> number);
-        std::ifstream stat_file(proc + "/stat");
-        std::string stat;
-        std::getline(stat_file, stat);
-        const std::size_t state = stat.rfind(')') + 2;
-        if (state >= stat.size() || stat[state] == 'Z' || stat[state] == 'X') return false;
-        if (in_a_call && number == system_call && stat[state] == 'S') return true;
+    while (wanted >= 0 && std::chrono::steady_clock::now() < end) {
+        const process_state state = state_of(process);
+        if (state.ended) return false;
+        if (state.asleep_in == wanted) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;

@@ -44,10 +44,22 @@ struct ending_signal_case {
     int signal_number;
 };
 
-// True once the process sleeps inside the system call (SYS_read, SYS_write),
-// within the time: a key typed or a signal sent then reaches it there and
-// nowhere else. False when it ends or the time is up first.
-bool blocked_in(pid_t process, long system_call, std::chrono::milliseconds limit = std::chrono::seconds(10));
+// The C library calls that the program sleeps in while it waits: for a key or
+// a line (read), for a reader to take its output (write), for a descriptor that
+// would block to become ready (poll).
+enum class waiting_call { read, write, poll };
+
+// True once the process sleeps inside that call, within the time: a key typed
+// or a signal sent then reaches it there and nowhere else. False when it ends
+// or the time is up first.
+//
+// The kernel shows the number of the system call a process sleeps in, but the
+// numbers differ between processors (64-bit ARM has no poll: the C library
+// calls ppoll), and under user-mode emulation they are the emulator's, of the
+// machine it runs on. So the number is learnt by example, once for each call:
+// a small child of the test sleeps in the same C library call and the kernel
+// is asked what it shows for that child.
+bool blocked_in(pid_t process, waiting_call call, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // Waits until the terminal whose master side is given has the wanted line
 // mode: canonical (true) or key by key (false). False when the time is up.

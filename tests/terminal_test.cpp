@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -84,7 +83,7 @@ std::string after_the_key_at_the_pause(const pause_key_case& row) {
     terminal_session session;
     if (!session.wait_for("enter your selection->")) return "no menu";
     session.type("x\n");
-    if (!session.wait_for("Press any key to continue . . . ") || !blocked_in(session.program(), SYS_read)) {
+    if (!session.wait_for("Press any key to continue . . . ") || !blocked_in(session.program(), waiting_call::read)) {
         return "no wait at the pause";
     }
     if (row.apart.count() == 0) {
@@ -172,7 +171,7 @@ TEST_F(terminal, pause_waits_for_a_key_when_only_the_output_is_the_terminal) {
     // unechoed from the pipe, and the pause waits for a key at the terminal.
     terminal_session session(session_parent::none, input_from_file("x\n4\n"));
     ASSERT_TRUE(session.wait_for_canonical(false));
-    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
     session.type("k");
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));
@@ -246,7 +245,7 @@ TEST_F(terminal, pause_gives_back_every_signal_action_it_found) {
             if (got > 0) screen.append(chunk, static_cast<std::size_t>(got));
         }
     }
-    EXPECT_TRUE(blocked_in(child, SYS_read));
+    EXPECT_TRUE(blocked_in(child, waiting_call::read));
     ASSERT_EQ(write(master, "k", 1), 1);
     const std::string changed = read_all(report[0]);
     const int status = wait_for_end(child);
@@ -400,7 +399,7 @@ void wait_in_the_pause(terminal_session& session) {
     session.type("x\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     ASSERT_TRUE(session.wait_for_canonical(false));
-    ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
 }
 
 // One key ends the pause and clears the screen for the menu; Quit ends the
@@ -424,7 +423,7 @@ TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_
     for (int stop = 0; stop < 2; ++stop) {  // a second Ctrl+Z at the same pause too
         // Ctrl+Z while the program waits in its read of the key: the stop
         // interrupts that read, and the wait must go on after fg.
-        ASSERT_TRUE(blocked_in(session.program(), SYS_read));
+        ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
         session.type("\x1a");
         ASSERT_TRUE(session.wait_for_stop());
         expect_same_modes(session.settings(), before);
