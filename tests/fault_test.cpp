@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,11 +48,12 @@ TEST(hostile_input, long_line_at_a_number_prompt_is_dropped_once) {
 // Hang-ups of the terminal while the program waits at it: for a key at the
 // pause, or for a line in the line editor at the menu. The master side closed
 // makes its reads fail (EIO), and the program, leading the terminal's session,
-// gets SIGHUP. A hang-up of the terminal itself (as vhangup() makes, here with
-// TIOCVHANGUP: root only) makes its reads give 0 and its writes fail; the
-// program is started as from a login shell, which leads the session and so
-// takes the hang-up's SIGHUP and SIGCONT itself. Under nohup (SIGHUP ignored)
-// the program goes on and must end all the same.
+// gets SIGHUP. A hang-up of the terminal itself makes its reads give 0 and its
+// writes fail: the program is started as from a login shell, whose leader
+// hangs up its own terminal with vhangup() (root only), as a login's end does,
+// and takes the hang-up's SIGHUP and SIGCONT itself. (The system call, not
+// the TIOCVHANGUP ioctl, which emulators of other processors refuse.) Under
+// nohup (SIGHUP ignored) the program goes on and must end all the same.
 enum class waiting_for { key_at_the_pause, line_at_the_menu };
 enum class hang_up { master_closed, terminal_hung_up };
 
@@ -82,14 +82,21 @@ struct hung_up_run {
 }
 
 // The session leader of a login shell with one job in the foreground: it
-// survives the hang-up and ends as the program ends.
-[[noreturn]] void lead_the_session(bool hang_up_ignored, int errors, int report) {
+// hangs up the terminal when a byte comes on `orders`, survives the hang-up and
+// ends as the program ends (with status 125 if the hang-up was refused).
+[[noreturn]] void lead_the_session(bool hang_up_ignored, int errors, int report, int orders) {
     signal(SIGHUP, SIG_IGN);
     const pid_t program = fork();
     if (program == 0) exec_program(hang_up_ignored, errors);
+    if (program < 0 || write(report, &program, sizeof program) != sizeof program) _exit(126);
+    char order = 0;
+    if (read(orders, &order, 1) == 1 && vhangup() != 0) {
+        kill(program, SIGKILL);
+        waitpid(program, nullptr, 0);
+        _exit(125);
+    }
     int status = 0;
-    if (program < 0 || write(report, &program, sizeof program) != sizeof program || waitpid(program, &status, 0) < 0)
-        _exit(126);
+    if (waitpid(program, &status, 0) < 0) _exit(126);
     if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
     signal(WTERMSIG(status), SIG_DFL);
     raise(WTERMSIG(status));
@@ -99,17 +106,20 @@ struct hung_up_run {
 hung_up_run run_until_hang_up(const hang_up_case& c) {
     int errors[2] = {-1, -1};
     int report[2] = {-1, -1};
-    if (pipe2(errors, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0) std::abort();
+    int orders[2] = {-1, -1};
+    if (pipe2(errors, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0 || pipe2(orders, O_CLOEXEC) != 0) std::abort();
     int master = -1;
     winsize size = {24, 80, 0, 0};
     const pid_t child = forkpty(&master, nullptr, nullptr, &size);
     if (child == 0) {
         if (c.how == hang_up::master_closed) exec_program(c.hang_up_ignored, errors[1]);
-        lead_the_session(c.hang_up_ignored, errors[1], report[1]);
+        close(orders[1]);
+        lead_the_session(c.hang_up_ignored, errors[1], report[1], orders[0]);
     }
     if (child < 0) std::abort();
     close(errors[1]);
     close(report[1]);
+    close(orders[0]);
     pid_t program = child;
     if (c.how == hang_up::terminal_hung_up) {
         pollfd ready = {report[0], POLLIN, 0};
@@ -137,15 +147,15 @@ hung_up_run run_until_hang_up(const hang_up_case& c) {
         wait_for_end(child);
         close(master);
         close(errors[0]);
+        close(orders[1]);
         return run;
     }
     if (c.how == hang_up::master_closed) {
         close(master);
-    } else {
-        const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (terminal < 0 || ioctl(terminal, TIOCVHANGUP) != 0) std::abort();
-        close(terminal);
+    } else if (write(orders[1], "h", 1) != 1) {
+        std::abort();
     }
+    close(orders[1]);
     run.status = wait_for_end(child);
     run.errors = read_all(errors[0], 1s);
     if (c.how == hang_up::terminal_hung_up) close(master);
