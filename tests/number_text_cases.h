@@ -1,5 +1,5 @@
 // Values with their known number text: the program's formatting and the slow
-// reference in tools/ are both checked against this one table.
+// reference in reference/ are both checked against this one table.
 #pragma once
 
 #include <gtest/gtest.h>

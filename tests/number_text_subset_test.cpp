@@ -1,5 +1,5 @@
 // The number text of a fixed subset of single-precision values against the
-// slow reference in tools/ (the full sweep is tools/number_text_sweep).
+// slow reference in reference/ (the full sweep is tests/reference/number_text_sweep).
 #include <gtest/gtest.h>
 
 #include "case_name.h"
