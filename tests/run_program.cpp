@@ -10,11 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 namespace {
 
 struct spawned {
-    pid_t child;
+    child_process child;
     int input_fd;   // the write end of the child's standard input
     int output_fd;  // the read end of its standard output
     int errors_fd;  // the read end of its standard error
@@ -30,14 +31,14 @@ spawned spawn_program() {
     posix_spawn_file_actions_adddup2(&actions, errors_from_child[1], 2);
     for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], errors_from_child[0], errors_from_child[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
-    const pid_t child = start_program(&actions);
+    child_process child = start_program(&actions);
     close(to_child[0]);
     close(from_child[1]);
     close(errors_from_child[1]);
-    return {child, to_child[1], from_child[0], errors_from_child[0]};
+    return {std::move(child), to_child[1], from_child[0], errors_from_child[0]};
 }
 
-int exit_status(pid_t child) {
+int exit_status(child_process& child) {
     const int status = wait_for_end(child);
     return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -73,7 +74,7 @@ std::string file_contents(int fd) {
     return text;
 }
 
-pid_t start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored) {
+child_process start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t default_signals;
@@ -84,30 +85,26 @@ pid_t start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored) {
     // the ignored signal.
     std::signal(SIGPIPE, SIG_IGN);
     posix_spawnattr_setsigdefault(&attributes, &default_signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // A group of its own: what it starts is ended with it.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     char program[] = QUORVANE_PROGRAM;
     char* argv[] = {program, nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, program, actions, &attributes, argv, environ) != 0) std::abort();
     posix_spawn_file_actions_destroy(actions);
     posix_spawnattr_destroy(&attributes);
-    return child;
+    return child_process(child);
 }
 
-int wait_for_end(pid_t child) {
-    using namespace std::chrono_literals;
-    int status = 0;
-    for (int tries = 0; tries < 1000; ++tries) {
-        if (waitpid(child, &status, WNOHANG) == child) return status;
-        std::this_thread::sleep_for(10ms);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return -1;
+int wait_for_end(child_process& child, std::chrono::milliseconds limit) {
+    const int status = child.status_within(limit);
+    child.end();
+    return status;
 }
 
 program_run run_program(std::string_view input) {
-    const spawned program = spawn_program();
+    spawned program = spawn_program();
     std::thread feeder([fd = program.input_fd, input] {
         std::string_view left = input;
         while (!left.empty()) {
@@ -130,17 +127,17 @@ program_run run_program(std::string_view input) {
 }
 
 running_program::running_program() {
-    const spawned program = spawn_program();
-    child_ = program.child;
+    spawned program = spawn_program();
+    child_ = std::move(program.child);
     input_fd_ = program.input_fd;
     output_fd_ = program.output_fd;
     close(program.errors_fd);
 }
 
 running_program::~running_program() {
-    if (child_ < 0) return;
-    kill(child_, SIGKILL);
-    finish();
+    child_.end();
+    if (input_fd_ >= 0) close(input_fd_);
+    if (output_fd_ >= 0) close(output_fd_);
 }
 
 void running_program::type(std::string_view text) const {
@@ -166,7 +163,5 @@ int running_program::finish() {
     input_fd_ = -1;
     output_ += read_all(output_fd_);
     output_fd_ = -1;
-    const int status = exit_status(child_);
-    child_ = -1;
-    return status;
+    return exit_status(child_);
 }

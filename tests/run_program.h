@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "child_process.h"
+
 struct program_run {
     std::string output;  // everything written to standard output
     std::string errors;  // everything written to standard error
@@ -27,13 +29,14 @@ std::string read_all(int fd, std::chrono::milliseconds limit = std::chrono::seco
 std::string file_contents(int fd);
 
 // Starts the built program with the given descriptor actions (which it then
-// destroys) and SIGPIPE at its default, or ignored as some parents leave it;
-// gives the child's process id.
-pid_t start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored = false);
+// destroys) and SIGPIPE at its default, or ignored as some parents leave it,
+// in a process group of its own.
+child_process start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored = false);
 
 // Waits up to ten seconds for the child to end; its raw wait status, or -1
-// when it did not end (it is killed then).
-int wait_for_end(pid_t child);
+// when it did not end. Either way the child, and all it started, is then
+// killed and reaped.
+int wait_for_end(child_process& child, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // The program on pipes that stay open: the test types into its standard input
 // a piece at a time and watches what reaches its standard output meanwhile.
@@ -55,6 +58,6 @@ public:
 private:
     int input_fd_ = -1;
     int output_fd_ = -1;
-    pid_t child_ = -1;
+    child_process child_;
     std::string output_;
 };

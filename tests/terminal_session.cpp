@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,16 +101,17 @@ terminal_session::terminal_session(session_parent parent, const standard_streams
     if (parent != session_parent::none && (pipe2(reports, O_CLOEXEC) != 0 || pipe2(requests, O_CLOEXEC) != 0))
         std::abort();
     winsize size = {24, 80, 0, 0};
-    child_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (child_ < 0) std::abort();
-    if (child_ == 0) {
+    const pid_t child = forkpty(&master_, nullptr, nullptr, &size);
+    if (child < 0) std::abort();
+    if (child == 0) {
         if (parent == session_parent::none) exec_program(files);
         close(reports[0]);
         close(requests[1]);
         run_shell(reports[1], requests[0], files, parent == session_parent::shell_putting_back_its_settings);
     }
+    child_ = child_process(child);
     if (files.input >= 0) close(files.input);
-    program_ = child_;
+    program_ = child;
     if (parent != session_parent::none) {
         close(reports[1]);
         close(requests[0]);
@@ -123,11 +123,10 @@ terminal_session::terminal_session(session_parent parent, const standard_streams
 }
 
 terminal_session::~terminal_session() {
-    if (!ended_) kill(program_, SIGKILL);
-    // The shell sees the program's end, or the end of its requests while the
-    // program is stopped; either way it waits for the program and ends.
+    // The program and the shell alike, and all they started, before the
+    // terminal goes.
+    child_.end();
     if (requests_ >= 0) close(requests_);
-    if (child_ != program_ || !ended_) waitpid(child_, nullptr, 0);
     close(master_);
     if (reports_ >= 0) close(reports_);
     if (output_file_ >= 0) close(output_file_);
@@ -239,26 +238,24 @@ process_state state_of(pid_t process) {
 std::optional<long> number_shown_for(waiting_call call) {
     int ready[2] = {-1, -1};
     if (pipe2(ready, O_CLOEXEC) != 0) return std::nullopt;
-    const pid_t child = fork();
-    if (child == 0) sleep_in(call, ready[1]);
+    const pid_t id = fork();
+    if (id == 0) sleep_in(call, ready[1]);
+    child_process child(id);
     close(ready[1]);
     char byte = 0;
     std::optional<long> number;
-    if (child > 0 && readable_within(ready[0], 10'000) && read(ready[0], &byte, 1) == 1) {
+    if (id > 0 && readable_within(ready[0], 10'000) && read(ready[0], &byte, 1) == 1) {
         // Past the byte its next sleep is the call; seen twice apart, so that
         // a passing sleep elsewhere (an emulator's own lock) is not taken.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!number && std::chrono::steady_clock::now() < end) {
-            const process_state first = state_of(child);
+            const process_state first = state_of(id);
             if (first.ended) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (first.asleep_in && state_of(child).asleep_in == first.asleep_in) number = first.asleep_in;
+            if (first.asleep_in && state_of(id).asleep_in == first.asleep_in) number = first.asleep_in;
         }
     }
-    if (child > 0) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
+    child.end();
     close(ready[0]);
     return number;
 }
@@ -293,7 +290,7 @@ std::string terminal_session::output_file() const { return file_contents(output_
 bool terminal_session::running() {
     if (ended_) return false;
     if (reports_ >= 0) return !readable_within(reports_, 0);
-    return waitpid(child_, &status_, WNOHANG) == 0;
+    return child_.status_within(std::chrono::milliseconds(0)) == -1;
 }
 
 int terminal_session::end_status(std::chrono::milliseconds limit) {
@@ -309,14 +306,11 @@ int terminal_session::end_status(std::chrono::milliseconds limit) {
             }
         }
     } else {
-        // The raw system call: older C library headers declare pidfd_open
-        // without C linkage, so a C++ program cannot link against it there.
-        const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child_, 0));
-        const bool ended = pidfd >= 0 && readable_within(pidfd, milliseconds_until(end));
-        if (pidfd >= 0) close(pidfd);
-        if (ended && waitpid(child_, &status_, 0) == child_) {
+        const int status = child_.status_within(std::chrono::milliseconds(milliseconds_until(end)));
+        if (status != -1) {
             ended_ = true;
-            return status_;
+            status_ = status;
+            return status;
         }
     }
     return -1;

@@ -24,6 +24,8 @@
 #include <optional>
 #include <string>
 
+#include "child_process.h"
+
 enum class session_parent { none, job_control_shell, shell_putting_back_its_settings };
 
 struct standard_streams {
@@ -89,7 +91,7 @@ public:
     std::string output_file() const;
     bool running();
     // Waits for the program's end; gives the raw wait status, or -1 when it
-    // has not ended within the time (it is killed then).
+    // has not ended within the time (it is killed with the session).
     int end_status(std::chrono::milliseconds limit = std::chrono::seconds(10));
     // The terminal's settings now, read at the master side.
     termios settings() const;
@@ -113,10 +115,10 @@ private:
     int next_report(std::chrono::milliseconds limit);
 
     int master_ = -1;
-    pid_t child_ = -1;    // the process forkpty made: the program, or the shell
-    pid_t program_ = -1;  // the program itself
-    int reports_ = -1;    // from the shell: the program's id, then wait statuses
-    int requests_ = -1;   // to the shell: one byte for each "fg"
+    child_process child_;  // the process forkpty made: the program, or the shell
+    pid_t program_ = -1;   // the program itself
+    int reports_ = -1;     // from the shell: the program's id, then wait statuses
+    int requests_ = -1;    // to the shell: one byte for each "fg"
     int output_file_ = -1;
     bool ended_ = false;
     int status_ = 0;

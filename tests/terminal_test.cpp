@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "case_name.h"
+#include "child_process.h"
 #include "console_stream.h"
 #include "quorvane.h"
 #include "run_program.h"
@@ -230,9 +231,10 @@ TEST_F(terminal, pause_gives_back_every_signal_action_it_found) {
     ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
     int master = -1;
     winsize size = {24, 80, 0, 0};
-    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-    ASSERT_GE(child, 0);
-    if (child == 0) pause_with_actions_of_its_own(report[1]);
+    const pid_t pausing = forkpty(&master, nullptr, nullptr, &size);
+    ASSERT_GE(pausing, 0);
+    if (pausing == 0) pause_with_actions_of_its_own(report[1]);
+    child_process child(pausing);
     close(report[1]);
     std::string screen;
     const auto give_up = std::chrono::steady_clock::now() + 10s;
@@ -245,7 +247,7 @@ TEST_F(terminal, pause_gives_back_every_signal_action_it_found) {
             if (got > 0) screen.append(chunk, static_cast<std::size_t>(got));
         }
     }
-    EXPECT_TRUE(blocked_in(child, waiting_call::read));
+    EXPECT_TRUE(blocked_in(pausing, waiting_call::read));
     ASSERT_EQ(write(master, "k", 1), 1);
     const std::string changed = read_all(report[0]);
     const int status = wait_for_end(child);
