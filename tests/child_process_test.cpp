@@ -52,6 +52,10 @@ TEST(child_process, ends_the_programs_of_its_session_after_their_leader_is_gone)
     const pid_t leader = forkpty(&master, nullptr, nullptr, nullptr);
     ASSERT_GE(leader, 0);
     if (leader == 0) {
+        // Both programs hold the write end of this pipe until their exec:
+        // they ignore the hang-up before the leader's end sends it.
+        int started[2] = {-1, -1};
+        if (pipe2(started, O_CLOEXEC) != 0) _exit(1);
         pid_t programs[2] = {fork(), -1};
         if (programs[0] == 0) exec_waiting_program(input[0]);
         programs[1] = fork();
@@ -60,6 +64,9 @@ TEST(child_process, ends_the_programs_of_its_session_after_their_leader_is_gone)
             exec_waiting_program(input[0]);
         }
         setpgid(programs[1], programs[1]);
+        close(started[1]);
+        char byte = 0;
+        if (read(started[0], &byte, 1) != 0) _exit(1);
         _exit(write(report[1], programs, sizeof programs) == sizeof programs ? 0 : 1);
     }
     child_process child(leader);

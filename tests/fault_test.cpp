@@ -273,7 +273,7 @@ TEST(terminal_fault, failed_write_in_the_line_editor_ends_the_program_with_the_t
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
     EXPECT_EQ(WEXITSTATUS(run.status), 2);
     EXPECT_NE(run.errors.find("quorvane: cannot write to standard output: Input/output error\r\n"), std::string::npos)
-        << run.errors;
+        << visible(run.errors);
     expect_same_modes(run.settings, fresh_terminal_settings());
 }
 

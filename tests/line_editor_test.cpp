@@ -72,10 +72,13 @@ struct edit_case {
     std::string next_screen;
 };
 
+std::ostream& operator<<(std::ostream& out, const edit_case& c) { return out << c.name; }
+
 class edit_at_the_radius_prompt : public line_editor, public testing::WithParamInterface<edit_case> {};
 
 TEST_P(edit_at_the_radius_prompt, gives_the_number_shown_and_leaves_only_what_follows_it) {
     const edit_case& row = GetParam();
+    SCOPED_TRACE("keys: " + visible(row.keys));
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("1\n");
@@ -163,10 +166,13 @@ struct end_of_input_case {
     int status;
 };
 
+std::ostream& operator<<(std::ostream& out, const end_of_input_case& c) { return out << c.name; }
+
 class end_of_input_at_the_editor : public line_editor, public testing::WithParamInterface<end_of_input_case> {};
 
 TEST_P(end_of_input_at_the_editor, ends_with_a_line_end_and_the_status) {
     const end_of_input_case& row = GetParam();
+    SCOPED_TRACE("Ctrl+D after " + visible(row.keys_before));
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type(row.keys_before);
@@ -189,6 +195,7 @@ class signal_while_editing : public line_editor, public testing::WithParamInterf
 
 TEST_P(signal_while_editing, ends_the_program_by_it_with_the_settings_restored) {
     const ending_signal_case& row = GetParam();
+    SCOPED_TRACE("key: " + visible(row.key));
     const rlimit no_core = {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);  // Ctrl+\ would leave a core file
     terminal_session session;
@@ -249,6 +256,7 @@ TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_
 class continue_while_editing : public line_editor, public testing::WithParamInterface<bool> {};
 
 TEST_P(continue_while_editing, after_a_stop_that_the_editor_cannot_catch_redraws_the_line) {
+    SCOPED_TRACE(GetParam() ? "stopped after a pause" : "stopped before any pause");
     terminal_session session(session_parent::shell_putting_back_its_settings);
     if (GetParam()) {
         ASSERT_TRUE(session.wait_for("enter your selection->"));
@@ -352,9 +360,12 @@ struct completion_case {
     std::string keys;
 };
 
+std::ostream& operator<<(std::ostream& out, const completion_case& c) { return out << c.name; }
+
 class completion : public inputrc, public testing::WithParamInterface<completion_case> {};
 
 TEST_P(completion, offers_no_file_name) {
+    SCOPED_TRACE("inputrc: " + visible(GetParam().inputrc) + ", keys: " + visible(GetParam().keys));
     write_inputrc(GetParam().inputrc);
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
@@ -380,9 +391,12 @@ struct plain_terminal_case {
     const char* term;  // nullptr: TERM unset
 };
 
+std::ostream& operator<<(std::ostream& out, const plain_terminal_case& c) { return out << c.name; }
+
 class plain_terminal : public testing::TestWithParam<plain_terminal_case> {};
 
 TEST_P(plain_terminal, lines_are_read_and_no_escape_sequence_is_written) {
+    SCOPED_TRACE(GetParam().term == nullptr ? std::string("TERM unset") : "TERM=" + visible(GetParam().term));
     if (GetParam().term == nullptr) {
         unsetenv("TERM");
     } else {
@@ -411,7 +425,7 @@ TEST_P(plain_terminal, lines_are_read_and_no_escape_sequence_is_written) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string last = session.more_within(100ms);
     EXPECT_EQ(last, "\r\n");
-    EXPECT_EQ((written + last).find('\x1b'), std::string::npos);
+    EXPECT_EQ((written + last).find('\x1b'), std::string::npos) << visible(written + last);
 }
 
 INSTANTIATE_TEST_SUITE_P(term, plain_terminal,

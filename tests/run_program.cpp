@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <utility>
+
+#include "case_name.h"
 
 namespace {
 
@@ -144,18 +147,27 @@ void running_program::type(std::string_view text) const {
     if (write(input_fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
 }
 
-bool running_program::wait_for_output_ending(std::string_view text, std::chrono::milliseconds limit) {
+testing::AssertionResult running_program::wait_for_output_ending(std::string_view text,
+                                                                 std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!std::string_view(output_).ends_with(text)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         pollfd ready = {output_fd_, POLLIN, 0};
-        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
         char chunk[4096];
-        const ssize_t got = read(output_fd_, chunk, sizeof chunk);
-        if (got <= 0) return false;
+        const ssize_t got = left.count() > 0 && poll(&ready, 1, static_cast<int>(left.count())) > 0
+                                ? read(output_fd_, chunk, sizeof chunk)
+                                : -1;
+        if (got <= 0) {
+            // The last lines are enough to tell what went wrong.
+            const std::string_view seen(output_);
+            return testing::AssertionFailure()
+                   << "waited " << limit.count() << " ms for the output to end with " << visible(text)
+                   << (got == 0 ? "\nthe output ended" : "") << "\nits last 200 bytes: "
+                   << visible(seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 200)));
+        }
         output_.append(chunk, static_cast<std::size_t>(got));
     }
-    return true;
+    return testing::AssertionSuccess();
 }
 
 int running_program::finish() {

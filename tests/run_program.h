@@ -2,6 +2,7 @@
 // given text and its standard output (and error) collected through pipes.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/types.h>
 
@@ -48,8 +49,9 @@ public:
     running_program& operator=(const running_program&) = delete;
 
     void type(std::string_view text) const;
-    // Reads the output until it ends with the text (true) or the time is up.
-    bool wait_for_output_ending(std::string_view text, std::chrono::milliseconds limit);
+    // Reads the output until it ends with the text (true) or the time is up:
+    // the failure then shows the text waited for beside the output's end.
+    testing::AssertionResult wait_for_output_ending(std::string_view text, std::chrono::milliseconds limit);
     // Closes the standard input, reads the output to its end, gives the status
     // as run_program does.
     int finish();

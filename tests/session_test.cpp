@@ -43,6 +43,8 @@ class session : public testing::TestWithParam<session_case> {};
 
 TEST_P(session, writes_exactly_the_transcript) {
     const session_case& c = GetParam();
+    SCOPED_TRACE("input: " + visible(c.input.size() > 200 ? c.input.substr(0, 200) : c.input) +
+                 (c.input.size() > 200 ? " (its first 200 bytes)" : ""));
     const program_run run = run_program(c.input);
     EXPECT_EQ(run.output, c.output);
     EXPECT_EQ(run.status, c.status);

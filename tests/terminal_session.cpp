@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "case_name.h"
 #include "run_program.h"
 
 namespace {
@@ -159,14 +160,24 @@ void terminal_session::type_reading_along(const std::string& keys) {
     EXPECT_EQ(typed, keys.size()) << "the program stopped taking keys";
 }
 
-bool terminal_session::wait_for(const std::string& text, std::chrono::milliseconds limit) {
+testing::AssertionResult terminal_session::wait_for(const std::string& text, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (screen_.find(text, seen_) == std::string::npos) {
         const int left = milliseconds_until(end);
-        if (left == 0 || !read_some(left)) return false;
+        if (left == 0 || !read_some(left)) {
+            // A screenful, at most: its end is where the program went wrong.
+            constexpr std::size_t most_shown = 2000;
+            const std::string_view since(std::string_view(screen_).substr(seen_));
+            const std::size_t left_out = since.size() > most_shown ? since.size() - most_shown : 0;
+            testing::AssertionResult failure = testing::AssertionFailure();
+            failure << "waited " << limit.count() << " ms for " << visible(text)
+                    << "\nthe screen showed after the last text waited for: ";
+            if (left_out > 0) failure << "(" << left_out << " bytes, then) ";
+            return failure << visible(since.substr(left_out));
+        }
     }
     seen_ = screen_.find(text, seen_) + text.size();
-    return true;
+    return testing::AssertionSuccess();
 }
 
 std::string terminal_session::more_within(std::chrono::milliseconds limit) {
@@ -273,16 +284,28 @@ long expected_number(waiting_call call) {
 
 }  // namespace
 
-bool blocked_in(pid_t process, waiting_call call, std::chrono::milliseconds limit) {
+testing::AssertionResult blocked_in(pid_t process, waiting_call call, std::chrono::milliseconds limit) {
+    static const char* const call_names[] = {"read", "write", "poll"};
+    const char* const name = call_names[static_cast<int>(call)];
     const long wanted = expected_number(call);
+    if (wanted < 0) return testing::AssertionFailure() << "no child of the test was seen asleep in " << name;
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (wanted >= 0 && std::chrono::steady_clock::now() < end) {
-        const process_state state = state_of(process);
-        if (state.ended) return false;
-        if (state.asleep_in == wanted) return true;
+    process_state state;
+    while (std::chrono::steady_clock::now() < end) {
+        state = state_of(process);
+        if (state.ended) return testing::AssertionFailure() << "the process ended before it slept in " << name;
+        if (state.asleep_in == wanted) return testing::AssertionSuccess();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << "the process did not sleep in " << name << " (system call " << wanted << ") within " << limit.count()
+            << " ms; seen last ";
+    if (state.asleep_in) {
+        failure << "asleep in system call " << *state.asleep_in;
+    } else {
+        failure << "running";
+    }
+    return failure;
 }
 
 std::string terminal_session::output_file() const { return file_contents(output_file_); }
@@ -322,29 +345,37 @@ termios terminal_session::settings() const {
     return now;
 }
 
-bool wait_for_canonical(int master, bool canonical, std::chrono::milliseconds limit) {
+testing::AssertionResult wait_for_canonical(int master, bool canonical, std::chrono::milliseconds limit) {
     // The terminal tells nobody when its settings change: look again and again.
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
         termios now{};
-        if (tcgetattr(master, &now) == 0 && ((now.c_lflag & ICANON) != 0) == canonical) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
+        if (tcgetattr(master, &now) == 0 && ((now.c_lflag & ICANON) != 0) == canonical) {
+            return testing::AssertionSuccess();
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            return testing::AssertionFailure() << "the terminal stayed " << (canonical ? "key by key" : "canonical")
+                                               << " for " << limit.count() << " ms";
+        }
         usleep(1000);
     }
 }
 
-bool terminal_session::wait_for_canonical(bool canonical, std::chrono::milliseconds limit) const {
+testing::AssertionResult terminal_session::wait_for_canonical(bool canonical, std::chrono::milliseconds limit) const {
     return ::wait_for_canonical(master_, canonical, limit);
 }
 
-bool terminal_session::wait_for_stop(std::chrono::milliseconds limit) {
-    if (reports_ < 0) return false;
+testing::AssertionResult terminal_session::wait_for_stop(std::chrono::milliseconds limit) {
+    if (reports_ < 0) return testing::AssertionFailure() << "no shell to report a stop";
     const int status = next_report(limit);
-    if (status != -1 && !WIFSTOPPED(status)) {
-        ended_ = true;
-        status_ = status;
-    }
-    return status != -1 && WIFSTOPPED(status);
+    if (status == -1)
+        return testing::AssertionFailure() << "the program did not stop within " << limit.count() << " ms";
+    if (WIFSTOPPED(status)) return testing::AssertionSuccess();
+    ended_ = true;
+    status_ = status;
+    return testing::AssertionFailure() << "the program ended instead of stopping: "
+                                       << (WIFSIGNALED(status) ? "signal " : "exit status ")
+                                       << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
 }
 
 void terminal_session::resume_in_foreground() {
