@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +113,70 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(edit_case{"arrow_key", "2" + left + "1", "12", "452.389", "Quorvane v3.0rc2 Area of a Triangle"},
                     // Tab is a blank between two items: the radius 1, and a 2 for the menu.
                     edit_case{"tab", "1\t2", "1       2", "3.14159", "Quorvane v3.0rc2 Pythagorean Theorem"}),
+    case_name());
+
+// A byte from 0x80 up is a key like any other, at the menu and at a number
+// prompt: it never ends the input, and no line typed is lost. What it does
+// depends on the locale. In a UTF-8 locale the editor puts the byte into the
+// line (0xFF and 0xFE are no UTF-8 at all, as a Latin-1 terminal's ÿ and þ
+// arrive), and the byte is then an invalid selection, or no part of a number.
+// In the C locale it is Meta and the key of its lower 7 bits: 0xFF Meta+Del,
+// which deletes the word before the cursor, 0xFE Meta+~, which does nothing
+// to a line of digits.
+struct high_byte_case {
+    std::string name;
+    const char* locale;         // LC_ALL for the program
+    bool at_the_radius_prompt;  // or at the menu
+    std::string before;         // typed and drawn before the byte
+    std::string byte;           // typed alone, while the editor waits for its next key
+    std::string after;          // typed last
+    std::string shown;          // on the screen after `before`, up to the next wait
+};
+
+std::ostream& operator<<(std::ostream& out, const high_byte_case& c) { return out << c.name; }
+
+class high_byte_at_a_prompt : public line_editor, public testing::WithParamInterface<high_byte_case> {};
+
+TEST_P(high_byte_at_a_prompt, is_a_key_and_the_program_goes_on) {
+    const high_byte_case& row = GetParam();
+    SCOPED_TRACE("LC_ALL=" + std::string(row.locale) + ", keys: " + visible(row.before) + ", then " +
+                 visible(row.byte) + ", then " + visible(row.after));
+    const locale_t available = newlocale(LC_CTYPE_MASK, row.locale, nullptr);
+    if (available == nullptr) GTEST_SKIP() << "the locale " << row.locale << " is not installed";
+    freelocale(available);
+    setenv("LC_ALL", row.locale, 1);
+    terminal_session session;
+    unsetenv("LC_ALL");
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    if (row.at_the_radius_prompt) {
+        session.type("1\n");
+        ASSERT_TRUE(session.wait_for(clear));
+        screen_until(session, "enter the Radius of the circle->");
+        ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+    }
+    session.type(row.before);
+    ASSERT_TRUE(session.wait_for(row.before));
+    // Alone: typed right behind a letter or digit, the editor would take it
+    // into the line with them, whatever it stands for as a key.
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+    session.type(row.byte);
+    session.type(row.after);
+    EXPECT_TRUE(session.wait_for(row.shown));
+    EXPECT_TRUE(session.running()) << "the program ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    bytes, high_byte_at_a_prompt,
+    testing::Values(high_byte_case{"menu_0xFF_UTF_8", "C.UTF-8", false, "", "\xff", "1\n",
+                                   "\xff"
+                                   "1\r\n\r\n\r\nPlease enter either 1, 2, 3 or 4\r\nPress any key to continue . . . "},
+                    high_byte_case{"menu_0xFE_C", "C", false, "", "\xfe", "1\n",
+                                   "1\r\n" + clear + "Quorvane v3.0rc2 Area of a Circle\r\n"},
+                    high_byte_case{"radius_0xFF_C", "C", true, "2", "\xff", "3\n",
+                                   "the area of the circle is 28.2743\r\nPress any key to continue . . . "},
+                    high_byte_case{"radius_0xFE_UTF_8", "C.UTF-8", true, "2", "\xfe", "3\n",
+                                   "\xfe"
+                                   "3\r\nthe area of the circle is 12.5664\r\nPress any key to continue . . . "}),
     case_name());
 
 TEST_F(line_editor, ctrl_l_draws_the_prompt_and_the_line_at_the_top_of_the_cleared_screen) {
