@@ -115,15 +115,17 @@ INSTANTIATE_TEST_SUITE_P(
                     edit_case{"tab", "1\t2", "1       2", "3.14159", "Quorvane v3.0rc2 Pythagorean Theorem"}),
     case_name());
 
-// A byte from 0x80 up is a key like any other, at the menu and at a number
-// prompt: it never ends the input, and no line typed is lost. What it does
-// depends on the locale. In a UTF-8 locale the editor puts the byte into the
-// line (0xFF and 0xFE are no UTF-8 at all, as a Latin-1 terminal's ÿ and þ
-// arrive), and the byte is then an invalid selection, or no part of a number.
-// In the C locale it is Meta and the key of its lower 7 bits: 0xFF Meta+Del,
-// which deletes the word before the cursor, 0xFE Meta+~, which does nothing
-// to a line of digits.
-struct high_byte_case {
+// The bytes at both ends of the range are keys like any other, at the menu
+// and at a number prompt: none ends the input, and no line typed is lost.
+// NUL is Ctrl+Space (or Ctrl+@), which sets the editor's mark and changes
+// nothing on screen. What a byte from 0x80 up does depends on the locale. In
+// a UTF-8 locale the editor puts the byte into the line (0xFF and 0xFE are
+// no UTF-8 at all: a Latin-1 terminal sends two of its letters so), and the
+// byte is then an invalid selection, or no part of a number. In the
+// C locale it is Meta and the key of its lower 7 bits: 0xFF Meta+Del, which
+// deletes the word before the cursor, 0xFE Meta+~, which does nothing to a
+// line of digits.
+struct key_byte_case {
     std::string name;
     const char* locale;         // LC_ALL for the program
     bool at_the_radius_prompt;  // or at the menu
@@ -133,12 +135,12 @@ struct high_byte_case {
     std::string shown;          // on the screen after `before`, up to the next wait
 };
 
-std::ostream& operator<<(std::ostream& out, const high_byte_case& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const key_byte_case& c) { return out << c.name; }
 
-class high_byte_at_a_prompt : public line_editor, public testing::WithParamInterface<high_byte_case> {};
+class key_byte_at_a_prompt : public line_editor, public testing::WithParamInterface<key_byte_case> {};
 
-TEST_P(high_byte_at_a_prompt, is_a_key_and_the_program_goes_on) {
-    const high_byte_case& row = GetParam();
+TEST_P(key_byte_at_a_prompt, is_a_key_and_the_program_goes_on) {
+    const key_byte_case& row = GetParam();
     SCOPED_TRACE("LC_ALL=" + std::string(row.locale) + ", keys: " + visible(row.before) + ", then " +
                  visible(row.byte) + ", then " + visible(row.after));
     const locale_t available = newlocale(LC_CTYPE_MASK, row.locale, nullptr);
@@ -166,17 +168,19 @@ TEST_P(high_byte_at_a_prompt, is_a_key_and_the_program_goes_on) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    bytes, high_byte_at_a_prompt,
-    testing::Values(high_byte_case{"menu_0xFF_UTF_8", "C.UTF-8", false, "", "\xff", "1\n",
-                                   "\xff"
-                                   "1\r\n\r\n\r\nPlease enter either 1, 2, 3 or 4\r\nPress any key to continue . . . "},
-                    high_byte_case{"menu_0xFE_C", "C", false, "", "\xfe", "1\n",
-                                   "1\r\n" + clear + "Quorvane v3.0rc2 Area of a Circle\r\n"},
-                    high_byte_case{"radius_0xFF_C", "C", true, "2", "\xff", "3\n",
-                                   "the area of the circle is 28.2743\r\nPress any key to continue . . . "},
-                    high_byte_case{"radius_0xFE_UTF_8", "C.UTF-8", true, "2", "\xfe", "3\n",
-                                   "\xfe"
-                                   "3\r\nthe area of the circle is 12.5664\r\nPress any key to continue . . . "}),
+    bytes, key_byte_at_a_prompt,
+    testing::Values(key_byte_case{"menu_NUL", "C.UTF-8", false, "", std::string(1, '\0'), "1\n",
+                                  "1\r\n" + clear + "Quorvane v3.0rc2 Area of a Circle\r\n"},
+                    key_byte_case{"menu_0xFF_UTF_8", "C.UTF-8", false, "", "\xff", "1\n",
+                                  "\xff"
+                                  "1\r\n\r\n\r\nPlease enter either 1, 2, 3 or 4\r\nPress any key to continue . . . "},
+                    key_byte_case{"menu_0xFE_C", "C", false, "", "\xfe", "1\n",
+                                  "1\r\n" + clear + "Quorvane v3.0rc2 Area of a Circle\r\n"},
+                    key_byte_case{"radius_0xFF_C", "C", true, "2", "\xff", "3\n",
+                                  "the area of the circle is 28.2743\r\nPress any key to continue . . . "},
+                    key_byte_case{"radius_0xFE_UTF_8", "C.UTF-8", true, "2", "\xfe", "3\n",
+                                  "\xfe"
+                                  "3\r\nthe area of the circle is 12.5664\r\nPress any key to continue . . . "}),
     case_name());
 
 TEST_F(line_editor, ctrl_l_draws_the_prompt_and_the_line_at_the_top_of_the_cleared_screen) {
