@@ -29,6 +29,7 @@ class calculation : public testing::TestWithParam<calculation_case> {};
 
 TEST_P(calculation, shows_the_result) {
     const calculation_case& c = GetParam();
+    SCOPED_TRACE("typed: " + visible(c.typed));
     console_fixture console(c.typed);
     const float first = read_number().value();
     float result = 0;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "case_name.h"
+#include "child_process.h"
 
 #include <algorithm>
 #include <chrono>
@@ -110,17 +111,19 @@ hung_up_run run_until_hang_up(const hang_up_case& c) {
     if (pipe2(errors, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0 || pipe2(orders, O_CLOEXEC) != 0) std::abort();
     int master = -1;
     winsize size = {24, 80, 0, 0};
-    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-    if (child == 0) {
+    const pid_t leader = forkpty(&master, nullptr, nullptr, &size);
+    if (leader == 0) {
         if (c.how == hang_up::master_closed) exec_program(c.hang_up_ignored, errors[1]);
         close(orders[1]);
         lead_the_session(c.hang_up_ignored, errors[1], report[1], orders[0]);
     }
-    if (child < 0) std::abort();
+    if (leader < 0) std::abort();
+    // The leader, and the program under it, whichever way the run ends.
+    child_process child(leader);
     close(errors[1]);
     close(report[1]);
     close(orders[0]);
-    pid_t program = child;
+    pid_t program = leader;
     if (c.how == hang_up::terminal_hung_up) {
         pollfd ready = {report[0], POLLIN, 0};
         if (poll(&ready, 1, 10'000) <= 0 || read(report[0], &program, sizeof program) != sizeof program) std::abort();
@@ -143,8 +146,7 @@ hung_up_run run_until_hang_up(const hang_up_case& c) {
     }
     hung_up_run run;
     if (!blocked_in(program, waiting_call::read) || !wait_for_canonical(master, false)) {
-        kill(child, SIGKILL);  // it does not wait where it should
-        wait_for_end(child);
+        child.end();  // it does not wait where it should
         close(master);
         close(errors[0]);
         close(orders[1]);
@@ -228,8 +230,8 @@ ended_in_key_mode output_hangs_up_in_key_mode(bool in_the_line_editor) {
     if (openpty(&output_master, &output_terminal, nullptr, nullptr, nullptr) != 0 || pipe(input) != 0) std::abort();
     int master = -1;
     winsize size = {24, 80, 0, 0};
-    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-    if (child == 0) {
+    const pid_t program = forkpty(&master, nullptr, nullptr, &size);
+    if (program == 0) {
         dup2(output_terminal, STDOUT_FILENO);
         if (!in_the_line_editor) dup2(input[0], STDIN_FILENO);
         for (const int fd : {output_master, output_terminal, input[0], input[1]}) close(fd);
@@ -237,20 +239,21 @@ ended_in_key_mode output_hangs_up_in_key_mode(bool in_the_line_editor) {
         execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, static_cast<char*>(nullptr));
         _exit(127);
     }
-    if (child < 0) std::abort();
+    if (program < 0) std::abort();
+    child_process child(program);
     close(output_terminal);
     close(input[0]);
     ended_in_key_mode run;
     if (in_the_line_editor) {
-        if (!blocked_in(child, waiting_call::read) || !wait_for_canonical(master, false)) std::abort();
+        if (!blocked_in(program, waiting_call::read) || !wait_for_canonical(master, false)) std::abort();
         close(output_master);
         if (write(master, "x", 1) != 1) std::abort();  // its echo cannot be drawn
     } else {
-        if (write(input[1], "x\n", 2) != 2 || !blocked_in(child, waiting_call::read) ||
+        if (write(input[1], "x\n", 2) != 2 || !blocked_in(program, waiting_call::read) ||
             !wait_for_canonical(master, false))
             std::abort();
         if (write(master, "k", 1) != 1) std::abort();  // the first pause goes by
-        if (!wait_for_canonical(master, true) || !blocked_in(child, waiting_call::read)) std::abort();
+        if (!wait_for_canonical(master, true) || !blocked_in(program, waiting_call::read)) std::abort();
         close(output_master);
         if (write(input[1], "y\n", 2) != 2) std::abort();  // the second pause cannot be shown
     }
@@ -270,7 +273,7 @@ TEST(terminal_fault, failed_write_in_the_line_editor_ends_the_program_with_the_t
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
     EXPECT_EQ(WEXITSTATUS(run.status), 2);
     EXPECT_NE(run.errors.find("quorvane: cannot write to standard output: Input/output error\r\n"), std::string::npos)
-        << run.errors;
+        << visible(run.errors);
     expect_same_modes(run.settings, fresh_terminal_settings());
 }
 

@@ -21,6 +21,7 @@ class key_press : public testing::TestWithParam<key_case> {};
 
 TEST_P(key_press, is_complete_only_when_whole) {
     const auto& bytes = GetParam().bytes;
+    SCOPED_TRACE("bytes: " + visible(bytes));
     EXPECT_EQ(key_complete(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), GetParam().complete);
 }
 

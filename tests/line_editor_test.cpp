@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -72,10 +73,13 @@ struct edit_case {
     std::string next_screen;
 };
 
+std::ostream& operator<<(std::ostream& out, const edit_case& c) { return out << c.name; }
+
 class edit_at_the_radius_prompt : public line_editor, public testing::WithParamInterface<edit_case> {};
 
 TEST_P(edit_at_the_radius_prompt, gives_the_number_shown_and_leaves_only_what_follows_it) {
     const edit_case& row = GetParam();
+    SCOPED_TRACE("keys: " + visible(row.keys));
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("1\n");
@@ -109,6 +113,74 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(edit_case{"arrow_key", "2" + left + "1", "12", "452.389", "Quorvane v3.0rc2 Area of a Triangle"},
                     // Tab is a blank between two items: the radius 1, and a 2 for the menu.
                     edit_case{"tab", "1\t2", "1       2", "3.14159", "Quorvane v3.0rc2 Pythagorean Theorem"}),
+    case_name());
+
+// The bytes at both ends of the range are keys like any other, at the menu
+// and at a number prompt: none ends the input, and no line typed is lost.
+// NUL is Ctrl+Space (or Ctrl+@), which sets the editor's mark and changes
+// nothing on screen. What a byte from 0x80 up does depends on the locale. In
+// a UTF-8 locale the editor puts the byte into the line (0xFF and 0xFE are
+// no UTF-8 at all: a Latin-1 terminal sends two of its letters so), and the
+// byte is then an invalid selection, or no part of a number. In the
+// C locale it is Meta and the key of its lower 7 bits: 0xFF Meta+Del, which
+// deletes the word before the cursor, 0xFE Meta+~, which does nothing to a
+// line of digits.
+struct key_byte_case {
+    std::string name;
+    const char* locale;         // LC_ALL for the program
+    bool at_the_radius_prompt;  // or at the menu
+    std::string before;         // typed and drawn before the byte
+    std::string byte;           // typed alone, while the editor waits for its next key
+    std::string after;          // typed last
+    std::string shown;          // on the screen after `before`, up to the next wait
+};
+
+std::ostream& operator<<(std::ostream& out, const key_byte_case& c) { return out << c.name; }
+
+class key_byte_at_a_prompt : public line_editor, public testing::WithParamInterface<key_byte_case> {};
+
+TEST_P(key_byte_at_a_prompt, is_a_key_and_the_program_goes_on) {
+    const key_byte_case& row = GetParam();
+    SCOPED_TRACE("LC_ALL=" + std::string(row.locale) + ", keys: " + visible(row.before) + ", then " +
+                 visible(row.byte) + ", then " + visible(row.after));
+    const locale_t available = newlocale(LC_CTYPE_MASK, row.locale, nullptr);
+    if (available == nullptr) GTEST_SKIP() << "the locale " << row.locale << " is not installed";
+    freelocale(available);
+    setenv("LC_ALL", row.locale, 1);
+    terminal_session session;
+    unsetenv("LC_ALL");
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    if (row.at_the_radius_prompt) {
+        session.type("1\n");
+        ASSERT_TRUE(session.wait_for(clear));
+        screen_until(session, "enter the Radius of the circle->");
+        ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+    }
+    session.type(row.before);
+    ASSERT_TRUE(session.wait_for(row.before));
+    // Alone: typed right behind a letter or digit, the editor would take it
+    // into the line with them, whatever it stands for as a key.
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+    session.type(row.byte);
+    session.type(row.after);
+    EXPECT_TRUE(session.wait_for(row.shown));
+    EXPECT_TRUE(session.running()) << "the program ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    bytes, key_byte_at_a_prompt,
+    testing::Values(key_byte_case{"menu_NUL", "C.UTF-8", false, "", std::string(1, '\0'), "1\n",
+                                  "1\r\n" + clear + "Quorvane v3.0rc2 Area of a Circle\r\n"},
+                    key_byte_case{"menu_0xFF_UTF_8", "C.UTF-8", false, "", "\xff", "1\n",
+                                  "\xff"
+                                  "1\r\n\r\n\r\nPlease enter either 1, 2, 3 or 4\r\nPress any key to continue . . . "},
+                    key_byte_case{"menu_0xFE_C", "C", false, "", "\xfe", "1\n",
+                                  "1\r\n" + clear + "Quorvane v3.0rc2 Area of a Circle\r\n"},
+                    key_byte_case{"radius_0xFF_C", "C", true, "2", "\xff", "3\n",
+                                  "the area of the circle is 28.2743\r\nPress any key to continue . . . "},
+                    key_byte_case{"radius_0xFE_UTF_8", "C.UTF-8", true, "2", "\xfe", "3\n",
+                                  "\xfe"
+                                  "3\r\nthe area of the circle is 12.5664\r\nPress any key to continue . . . "}),
     case_name());
 
 TEST_F(line_editor, ctrl_l_draws_the_prompt_and_the_line_at_the_top_of_the_cleared_screen) {
@@ -163,10 +235,13 @@ struct end_of_input_case {
     int status;
 };
 
+std::ostream& operator<<(std::ostream& out, const end_of_input_case& c) { return out << c.name; }
+
 class end_of_input_at_the_editor : public line_editor, public testing::WithParamInterface<end_of_input_case> {};
 
 TEST_P(end_of_input_at_the_editor, ends_with_a_line_end_and_the_status) {
     const end_of_input_case& row = GetParam();
+    SCOPED_TRACE("Ctrl+D after " + visible(row.keys_before));
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type(row.keys_before);
@@ -189,6 +264,7 @@ class signal_while_editing : public line_editor, public testing::WithParamInterf
 
 TEST_P(signal_while_editing, ends_the_program_by_it_with_the_settings_restored) {
     const ending_signal_case& row = GetParam();
+    SCOPED_TRACE("key: " + visible(row.key));
     const rlimit no_core = {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);  // Ctrl+\ would leave a core file
     terminal_session session;
@@ -249,6 +325,7 @@ TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_
 class continue_while_editing : public line_editor, public testing::WithParamInterface<bool> {};
 
 TEST_P(continue_while_editing, after_a_stop_that_the_editor_cannot_catch_redraws_the_line) {
+    SCOPED_TRACE(GetParam() ? "stopped after a pause" : "stopped before any pause");
     terminal_session session(session_parent::shell_putting_back_its_settings);
     if (GetParam()) {
         ASSERT_TRUE(session.wait_for("enter your selection->"));
@@ -352,9 +429,12 @@ struct completion_case {
     std::string keys;
 };
 
+std::ostream& operator<<(std::ostream& out, const completion_case& c) { return out << c.name; }
+
 class completion : public inputrc, public testing::WithParamInterface<completion_case> {};
 
 TEST_P(completion, offers_no_file_name) {
+    SCOPED_TRACE("inputrc: " + visible(GetParam().inputrc) + ", keys: " + visible(GetParam().keys));
     write_inputrc(GetParam().inputrc);
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
@@ -380,9 +460,12 @@ struct plain_terminal_case {
     const char* term;  // nullptr: TERM unset
 };
 
+std::ostream& operator<<(std::ostream& out, const plain_terminal_case& c) { return out << c.name; }
+
 class plain_terminal : public testing::TestWithParam<plain_terminal_case> {};
 
 TEST_P(plain_terminal, lines_are_read_and_no_escape_sequence_is_written) {
+    SCOPED_TRACE(GetParam().term == nullptr ? std::string("TERM unset") : "TERM=" + visible(GetParam().term));
     if (GetParam().term == nullptr) {
         unsetenv("TERM");
     } else {
@@ -411,7 +494,7 @@ TEST_P(plain_terminal, lines_are_read_and_no_escape_sequence_is_written) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string last = session.more_within(100ms);
     EXPECT_EQ(last, "\r\n");
-    EXPECT_EQ((written + last).find('\x1b'), std::string::npos);
+    EXPECT_EQ((written + last).find('\x1b'), std::string::npos) << visible(written + last);
 }
 
 INSTANTIATE_TEST_SUITE_P(term, plain_terminal,

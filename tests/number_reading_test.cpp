@@ -29,6 +29,8 @@ class number_read : public testing::TestWithParam<reading_case> {};
 
 TEST_P(number_read, gives_the_value_and_leaves_the_rest) {
     const reading_case& c = GetParam();
+    SCOPED_TRACE("typed: " + visible(c.typed.size() > 100 ? c.typed.substr(c.typed.size() - 100) : c.typed) +
+                 (c.typed.size() > 100 ? " (its last 100 bytes)" : ""));
     console_fixture console(c.typed);
     const std::optional<float> value = read_number();
     ASSERT_EQ(value.has_value(), c.value.has_value());

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <ios>
 #include <limits>
 #include <string>
 
@@ -32,6 +33,7 @@ TEST(number_text_subset, agrees_with_the_slow_reference) {
 class number_text_reference : public testing::TestWithParam<text_case> {};
 
 TEST_P(number_text_reference, writes_the_known_text) {
+    SCOPED_TRACE(testing::Message() << "value: " << std::hexfloat << GetParam().value);
     EXPECT_EQ(reference_number_text(GetParam().value), GetParam().text);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <ios>
 #include <limits>
 #include <string>
 
@@ -18,6 +19,7 @@ namespace {
 class number_text : public testing::TestWithParam<text_case> {};
 
 TEST_P(number_text, is_written_exactly) {
+    SCOPED_TRACE(testing::Message() << "value: " << std::hexfloat << GetParam().value);
     char text[number_text_capacity];
     EXPECT_EQ(std::string(text, format_number(GetParam().value, text)), GetParam().text);
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "case_name.h"
 #include "console_fixture.h"
 #include "console_stream.h"
 #include "quorvane.h"
@@ -37,7 +38,8 @@ TEST(output, reaches_a_reader_on_a_pipe_before_the_program_waits) {
     ASSERT_TRUE(program.wait_for_output_ending("\nenter your selection->", 5s));
     EXPECT_NE(program.output().find("enter the Radius of the circle->the area of the circle is 12.5664\n"
                                     "Press any key to continue . . .\n\fQuorvane v3.0rc2 Main Menu\n"),
-              std::string::npos);
+              std::string::npos)
+        << "the output: " << visible(program.output());
     const std::string before_the_end = program.output();
     EXPECT_EQ(program.finish(), 0);
     EXPECT_EQ(program.output(), before_the_end + "\n");  // the end of input adds its line end

@@ -6,15 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
+
+#include "case_name.h"
 
 namespace {
 
 struct spawned {
-    pid_t child;
+    child_process child;
     int input_fd;   // the write end of the child's standard input
     int output_fd;  // the read end of its standard output
     int errors_fd;  // the read end of its standard error
@@ -30,14 +34,14 @@ spawned spawn_program() {
     posix_spawn_file_actions_adddup2(&actions, errors_from_child[1], 2);
     for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], errors_from_child[0], errors_from_child[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
-    const pid_t child = start_program(&actions);
+    child_process child = start_program(&actions);
     close(to_child[0]);
     close(from_child[1]);
     close(errors_from_child[1]);
-    return {child, to_child[1], from_child[0], errors_from_child[0]};
+    return {std::move(child), to_child[1], from_child[0], errors_from_child[0]};
 }
 
-int exit_status(pid_t child) {
+int exit_status(child_process& child) {
     const int status = wait_for_end(child);
     return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -73,7 +77,7 @@ std::string file_contents(int fd) {
     return text;
 }
 
-pid_t start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored) {
+child_process start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t default_signals;
@@ -84,30 +88,26 @@ pid_t start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored) {
     // the ignored signal.
     std::signal(SIGPIPE, SIG_IGN);
     posix_spawnattr_setsigdefault(&attributes, &default_signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // A group of its own: what it starts is ended with it.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     char program[] = QUORVANE_PROGRAM;
     char* argv[] = {program, nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, program, actions, &attributes, argv, environ) != 0) std::abort();
     posix_spawn_file_actions_destroy(actions);
     posix_spawnattr_destroy(&attributes);
-    return child;
+    return child_process(child);
 }
 
-int wait_for_end(pid_t child) {
-    using namespace std::chrono_literals;
-    int status = 0;
-    for (int tries = 0; tries < 1000; ++tries) {
-        if (waitpid(child, &status, WNOHANG) == child) return status;
-        std::this_thread::sleep_for(10ms);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return -1;
+int wait_for_end(child_process& child, std::chrono::milliseconds limit) {
+    const int status = child.status_within(limit);
+    child.end();
+    return status;
 }
 
 program_run run_program(std::string_view input) {
-    const spawned program = spawn_program();
+    spawned program = spawn_program();
     std::thread feeder([fd = program.input_fd, input] {
         std::string_view left = input;
         while (!left.empty()) {
@@ -130,35 +130,44 @@ program_run run_program(std::string_view input) {
 }
 
 running_program::running_program() {
-    const spawned program = spawn_program();
-    child_ = program.child;
+    spawned program = spawn_program();
+    child_ = std::move(program.child);
     input_fd_ = program.input_fd;
     output_fd_ = program.output_fd;
     close(program.errors_fd);
 }
 
 running_program::~running_program() {
-    if (child_ < 0) return;
-    kill(child_, SIGKILL);
-    finish();
+    child_.end();
+    if (input_fd_ >= 0) close(input_fd_);
+    if (output_fd_ >= 0) close(output_fd_);
 }
 
 void running_program::type(std::string_view text) const {
     if (write(input_fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
 }
 
-bool running_program::wait_for_output_ending(std::string_view text, std::chrono::milliseconds limit) {
+testing::AssertionResult running_program::wait_for_output_ending(std::string_view text,
+                                                                 std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!std::string_view(output_).ends_with(text)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         pollfd ready = {output_fd_, POLLIN, 0};
-        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
         char chunk[4096];
-        const ssize_t got = read(output_fd_, chunk, sizeof chunk);
-        if (got <= 0) return false;
+        const ssize_t got = left.count() > 0 && poll(&ready, 1, static_cast<int>(left.count())) > 0
+                                ? read(output_fd_, chunk, sizeof chunk)
+                                : -1;
+        if (got <= 0) {
+            // The last lines are enough to tell what went wrong.
+            const std::string_view seen(output_);
+            return testing::AssertionFailure()
+                   << "waited " << limit.count() << " ms for the output to end with " << visible(text)
+                   << (got == 0 ? "\nthe output ended" : "") << "\nits last 200 bytes: "
+                   << visible(seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 200)));
+        }
         output_.append(chunk, static_cast<std::size_t>(got));
     }
-    return true;
+    return testing::AssertionSuccess();
 }
 
 int running_program::finish() {
@@ -166,7 +175,5 @@ int running_program::finish() {
     input_fd_ = -1;
     output_ += read_all(output_fd_);
     output_fd_ = -1;
-    const int status = exit_status(child_);
-    child_ = -1;
-    return status;
+    return exit_status(child_);
 }

@@ -2,12 +2,15 @@
 // given text and its standard output (and error) collected through pipes.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <string>
 #include <string_view>
+
+#include "child_process.h"
 
 struct program_run {
     std::string output;  // everything written to standard output
@@ -27,13 +30,14 @@ std::string read_all(int fd, std::chrono::milliseconds limit = std::chrono::seco
 std::string file_contents(int fd);
 
 // Starts the built program with the given descriptor actions (which it then
-// destroys) and SIGPIPE at its default, or ignored as some parents leave it;
-// gives the child's process id.
-pid_t start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored = false);
+// destroys) and SIGPIPE at its default, or ignored as some parents leave it,
+// in a process group of its own.
+child_process start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored = false);
 
 // Waits up to ten seconds for the child to end; its raw wait status, or -1
-// when it did not end (it is killed then).
-int wait_for_end(pid_t child);
+// when it did not end. Either way the child, and all it started, is then
+// killed and reaped.
+int wait_for_end(child_process& child, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // The program on pipes that stay open: the test types into its standard input
 // a piece at a time and watches what reaches its standard output meanwhile.
@@ -45,8 +49,9 @@ public:
     running_program& operator=(const running_program&) = delete;
 
     void type(std::string_view text) const;
-    // Reads the output until it ends with the text (true) or the time is up.
-    bool wait_for_output_ending(std::string_view text, std::chrono::milliseconds limit);
+    // Reads the output until it ends with the text (true) or the time is up:
+    // the failure then shows the text waited for beside the output's end.
+    testing::AssertionResult wait_for_output_ending(std::string_view text, std::chrono::milliseconds limit);
     // Closes the standard input, reads the output to its end, gives the status
     // as run_program does.
     int finish();
@@ -55,6 +60,6 @@ public:
 private:
     int input_fd_ = -1;
     int output_fd_ = -1;
-    pid_t child_ = -1;
+    child_process child_;
     std::string output_;
 };

@@ -43,6 +43,8 @@ class session : public testing::TestWithParam<session_case> {};
 
 TEST_P(session, writes_exactly_the_transcript) {
     const session_case& c = GetParam();
+    SCOPED_TRACE("input: " + visible(c.input.size() > 200 ? c.input.substr(0, 200) : c.input) +
+                 (c.input.size() > 200 ? " (its first 200 bytes)" : ""));
     const program_run run = run_program(c.input);
     EXPECT_EQ(run.output, c.output);
     EXPECT_EQ(run.status, c.status);
@@ -63,6 +65,27 @@ INSTANTIATE_TEST_SUITE_P(
         session_case{"leftover_x_is_the_next_selection", "9x\n4\n", menu + invalid + menu + invalid + menu, 0},
         session_case{"nul_and_high_bytes_are_invalid", std::string("\0\x80\n4\n", 4),
                      menu + invalid + menu + invalid + menu, 0},
+        // Every other kind of selection byte is invalid, one message for each.
+        session_case{"digits_beside_one_to_four_are_invalid", "0 5\n4\n", menu + repeated(invalid + menu, 2), 0},
+        session_case{"lower_case_screen_letters_are_invalid", "c p t\n4\n", menu + repeated(invalid + menu, 3), 0},
+        // The letters of the menu bar's View, Window and Help among them.
+        session_case{"other_upper_case_letters_are_invalid", "B D O R S U V W H\n4\n",
+                     menu + repeated(invalid + menu, 9), 0},
+        // Those that begin a number among them, and the neighbours of the digits.
+        session_case{"punctuation_is_invalid", "+ - . / : ~\n4\n", menu + repeated(invalid + menu, 6), 0},
+        session_case{"control_bytes_that_are_no_white_space_are_invalid", "\x01 \x08 \x0e \x1b \x1f\n4\n",
+                     menu + repeated(invalid + menu, 5), 0},
+        session_case{"delete_is_invalid", "\x7f\n4\n", menu + invalid + menu, 0},
+        // Next line and no-break space are white space to some programs; 0xFF
+        // is -1, the end of input, as a plain char.
+        session_case{"next_line_no_break_space_and_0xFF_are_invalid", "\x85 \xa0 \xff\n4\n",
+                     menu + repeated(invalid + menu, 3), 0},
+        // A selection is one byte, whatever character its bytes make.
+        session_case{"two_byte_character_is_two_selections", "\xc3\xa9\n4\n", menu + repeated(invalid + menu, 2), 0},
+        session_case{"lead_byte_without_its_character_takes_nothing_after_it",
+                     "\xc3"
+                     "12\n4\n",
+                     menu + invalid + menu + circle + circle_result("12.5664") + menu, 0},
         session_case{"white_space_before_the_selection", " \t\n\v\f\r\n 4\n", menu, 0},
         session_case{"bad_numbers_ask_again", "1\nabc def\n-\n" + std::string(30, '7') + " 5\n2\n4\n",
                      menu + circle + bad_number + radius_prompt + bad_number + radius_prompt + bad_number +

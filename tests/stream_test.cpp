@@ -66,10 +66,10 @@ outcome non_blocking_output_pipe() {
     set_non_blocking(ends[1]);
     posix_spawn_file_actions_t actions;
     give_standard_streams(&actions, input_fd, ends[1], errors_fd);
-    const pid_t child = start_program(&actions);
+    child_process child = start_program(&actions);
     close(ends[1]);
     outcome run;
-    run.waited = waiting_for_a_descriptor(child);
+    run.waited = waiting_for_a_descriptor(child.id());
     run.output = read_all(ends[0]);
     run.status = wait_for_end(child);
     run.errors = file_contents(errors_fd);
@@ -88,10 +88,10 @@ outcome non_blocking_input_pipe() {
     set_non_blocking(ends[0]);
     posix_spawn_file_actions_t actions;
     give_standard_streams(&actions, ends[0], output_fd, errors_fd);
-    const pid_t child = start_program(&actions);
+    child_process child = start_program(&actions);
     close(ends[0]);
     outcome run;
-    run.waited = waiting_for_a_descriptor(child);
+    run.waited = waiting_for_a_descriptor(child.id());
     static_cast<void>(write(ends[1], short_session.data(), short_session.size()));
     close(ends[1]);
     run.status = wait_for_end(child);
@@ -145,7 +145,7 @@ outcome with_broken_stream(broken stream, bool sigpipe_ignored) {
     if (stream == broken::closed_output) posix_spawn_file_actions_addclose(&actions, 1);
     if (stream == broken::closed_input) posix_spawn_file_actions_addclose(&actions, 0);
     if (stream == broken::reader_gone) posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-    const pid_t child = start_program(&actions, sigpipe_ignored);
+    child_process child = start_program(&actions, sigpipe_ignored);
     close(ends[1]);
     outcome run;
     run.status = wait_for_end(child);

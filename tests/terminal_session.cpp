@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "case_name.h"
 #include "run_program.h"
 
 namespace {
@@ -102,16 +102,17 @@ terminal_session::terminal_session(session_parent parent, const standard_streams
     if (parent != session_parent::none && (pipe2(reports, O_CLOEXEC) != 0 || pipe2(requests, O_CLOEXEC) != 0))
         std::abort();
     winsize size = {24, 80, 0, 0};
-    child_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (child_ < 0) std::abort();
-    if (child_ == 0) {
+    const pid_t child = forkpty(&master_, nullptr, nullptr, &size);
+    if (child < 0) std::abort();
+    if (child == 0) {
         if (parent == session_parent::none) exec_program(files);
         close(reports[0]);
         close(requests[1]);
         run_shell(reports[1], requests[0], files, parent == session_parent::shell_putting_back_its_settings);
     }
+    child_ = child_process(child);
     if (files.input >= 0) close(files.input);
-    program_ = child_;
+    program_ = child;
     if (parent != session_parent::none) {
         close(reports[1]);
         close(requests[0]);
@@ -123,11 +124,10 @@ terminal_session::terminal_session(session_parent parent, const standard_streams
 }
 
 terminal_session::~terminal_session() {
-    if (!ended_) kill(program_, SIGKILL);
-    // The shell sees the program's end, or the end of its requests while the
-    // program is stopped; either way it waits for the program and ends.
+    // The program and the shell alike, and all they started, before the
+    // terminal goes.
+    child_.end();
     if (requests_ >= 0) close(requests_);
-    if (child_ != program_ || !ended_) waitpid(child_, nullptr, 0);
     close(master_);
     if (reports_ >= 0) close(reports_);
     if (output_file_ >= 0) close(output_file_);
@@ -160,14 +160,24 @@ void terminal_session::type_reading_along(const std::string& keys) {
     EXPECT_EQ(typed, keys.size()) << "the program stopped taking keys";
 }
 
-bool terminal_session::wait_for(const std::string& text, std::chrono::milliseconds limit) {
+testing::AssertionResult terminal_session::wait_for(const std::string& text, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (screen_.find(text, seen_) == std::string::npos) {
         const int left = milliseconds_until(end);
-        if (left == 0 || !read_some(left)) return false;
+        if (left == 0 || !read_some(left)) {
+            // A screenful, at most: its end is where the program went wrong.
+            constexpr std::size_t most_shown = 2000;
+            const std::string_view since(std::string_view(screen_).substr(seen_));
+            const std::size_t left_out = since.size() > most_shown ? since.size() - most_shown : 0;
+            testing::AssertionResult failure = testing::AssertionFailure();
+            failure << "waited " << limit.count() << " ms for " << visible(text)
+                    << "\nthe screen showed after the last text waited for: ";
+            if (left_out > 0) failure << "(" << left_out << " bytes, then) ";
+            return failure << visible(since.substr(left_out));
+        }
     }
     seen_ = screen_.find(text, seen_) + text.size();
-    return true;
+    return testing::AssertionSuccess();
 }
 
 std::string terminal_session::more_within(std::chrono::milliseconds limit) {
@@ -239,26 +249,24 @@ process_state state_of(pid_t process) {
 std::optional<long> number_shown_for(waiting_call call) {
     int ready[2] = {-1, -1};
     if (pipe2(ready, O_CLOEXEC) != 0) return std::nullopt;
-    const pid_t child = fork();
-    if (child == 0) sleep_in(call, ready[1]);
+    const pid_t id = fork();
+    if (id == 0) sleep_in(call, ready[1]);
+    child_process child(id);
     close(ready[1]);
     char byte = 0;
     std::optional<long> number;
-    if (child > 0 && readable_within(ready[0], 10'000) && read(ready[0], &byte, 1) == 1) {
+    if (id > 0 && readable_within(ready[0], 10'000) && read(ready[0], &byte, 1) == 1) {
         // Past the byte its next sleep is the call; seen twice apart, so that
         // a passing sleep elsewhere (an emulator's own lock) is not taken.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!number && std::chrono::steady_clock::now() < end) {
-            const process_state first = state_of(child);
+            const process_state first = state_of(id);
             if (first.ended) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (first.asleep_in && state_of(child).asleep_in == first.asleep_in) number = first.asleep_in;
+            if (first.asleep_in && state_of(id).asleep_in == first.asleep_in) number = first.asleep_in;
         }
     }
-    if (child > 0) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
+    child.end();
     close(ready[0]);
     return number;
 }
@@ -276,16 +284,28 @@ long expected_number(waiting_call call) {
 
 }  // namespace
 
-bool blocked_in(pid_t process, waiting_call call, std::chrono::milliseconds limit) {
+testing::AssertionResult blocked_in(pid_t process, waiting_call call, std::chrono::milliseconds limit) {
+    static const char* const call_names[] = {"read", "write", "poll"};
+    const char* const name = call_names[static_cast<int>(call)];
     const long wanted = expected_number(call);
+    if (wanted < 0) return testing::AssertionFailure() << "no child of the test was seen asleep in " << name;
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (wanted >= 0 && std::chrono::steady_clock::now() < end) {
-        const process_state state = state_of(process);
-        if (state.ended) return false;
-        if (state.asleep_in == wanted) return true;
+    process_state state;
+    while (std::chrono::steady_clock::now() < end) {
+        state = state_of(process);
+        if (state.ended) return testing::AssertionFailure() << "the process ended before it slept in " << name;
+        if (state.asleep_in == wanted) return testing::AssertionSuccess();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << "the process did not sleep in " << name << " (system call " << wanted << ") within " << limit.count()
+            << " ms; seen last ";
+    if (state.asleep_in) {
+        failure << "asleep in system call " << *state.asleep_in;
+    } else {
+        failure << "running";
+    }
+    return failure;
 }
 
 std::string terminal_session::output_file() const { return file_contents(output_file_); }
@@ -293,7 +313,7 @@ std::string terminal_session::output_file() const { return file_contents(output_
 bool terminal_session::running() {
     if (ended_) return false;
     if (reports_ >= 0) return !readable_within(reports_, 0);
-    return waitpid(child_, &status_, WNOHANG) == 0;
+    return child_.status_within(std::chrono::milliseconds(0)) == -1;
 }
 
 int terminal_session::end_status(std::chrono::milliseconds limit) {
@@ -309,14 +329,11 @@ int terminal_session::end_status(std::chrono::milliseconds limit) {
             }
         }
     } else {
-        // The raw system call: older C library headers declare pidfd_open
-        // without C linkage, so a C++ program cannot link against it there.
-        const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child_, 0));
-        const bool ended = pidfd >= 0 && readable_within(pidfd, milliseconds_until(end));
-        if (pidfd >= 0) close(pidfd);
-        if (ended && waitpid(child_, &status_, 0) == child_) {
+        const int status = child_.status_within(std::chrono::milliseconds(milliseconds_until(end)));
+        if (status != -1) {
             ended_ = true;
-            return status_;
+            status_ = status;
+            return status;
         }
     }
     return -1;
@@ -328,29 +345,37 @@ termios terminal_session::settings() const {
     return now;
 }
 
-bool wait_for_canonical(int master, bool canonical, std::chrono::milliseconds limit) {
+testing::AssertionResult wait_for_canonical(int master, bool canonical, std::chrono::milliseconds limit) {
     // The terminal tells nobody when its settings change: look again and again.
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
         termios now{};
-        if (tcgetattr(master, &now) == 0 && ((now.c_lflag & ICANON) != 0) == canonical) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
+        if (tcgetattr(master, &now) == 0 && ((now.c_lflag & ICANON) != 0) == canonical) {
+            return testing::AssertionSuccess();
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            return testing::AssertionFailure() << "the terminal stayed " << (canonical ? "key by key" : "canonical")
+                                               << " for " << limit.count() << " ms";
+        }
         usleep(1000);
     }
 }
 
-bool terminal_session::wait_for_canonical(bool canonical, std::chrono::milliseconds limit) const {
+testing::AssertionResult terminal_session::wait_for_canonical(bool canonical, std::chrono::milliseconds limit) const {
     return ::wait_for_canonical(master_, canonical, limit);
 }
 
-bool terminal_session::wait_for_stop(std::chrono::milliseconds limit) {
-    if (reports_ < 0) return false;
+testing::AssertionResult terminal_session::wait_for_stop(std::chrono::milliseconds limit) {
+    if (reports_ < 0) return testing::AssertionFailure() << "no shell to report a stop";
     const int status = next_report(limit);
-    if (status != -1 && !WIFSTOPPED(status)) {
-        ended_ = true;
-        status_ = status;
-    }
-    return status != -1 && WIFSTOPPED(status);
+    if (status == -1)
+        return testing::AssertionFailure() << "the program did not stop within " << limit.count() << " ms";
+    if (WIFSTOPPED(status)) return testing::AssertionSuccess();
+    ended_ = true;
+    status_ = status;
+    return testing::AssertionFailure() << "the program ended instead of stopping: "
+                                       << (WIFSIGNALED(status) ? "signal " : "exit status ")
+                                       << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
 }
 
 void terminal_session::resume_in_foreground() {

@@ -17,12 +17,16 @@
 // over non-blocking.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 #include <termios.h>
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
+
+#include "child_process.h"
 
 enum class session_parent { none, job_control_shell, shell_putting_back_its_settings };
 
@@ -44,6 +48,8 @@ struct ending_signal_case {
     int signal_number;
 };
 
+inline std::ostream& operator<<(std::ostream& out, const ending_signal_case& c) { return out << c.name; }
+
 // The C library calls that the program sleeps in while it waits: for a key or
 // a line (read), for a reader to take its output (write), for a descriptor that
 // would block to become ready (poll).
@@ -51,7 +57,7 @@ enum class waiting_call { read, write, poll };
 
 // True once the process sleeps inside that call, within the time: a key typed
 // or a signal sent then reaches it there and nowhere else. False when it ends
-// or the time is up first.
+// or the time is up first; the failure says which, and where it was seen last.
 //
 // The kernel shows the number of the system call a process sleeps in, but the
 // numbers differ between processors (64-bit ARM has no poll: the C library
@@ -59,11 +65,13 @@ enum class waiting_call { read, write, poll };
 // machine it runs on. So the number is learnt by example, once for each call:
 // a small child of the test sleeps in the same C library call and the kernel
 // is asked what it shows for that child.
-bool blocked_in(pid_t process, waiting_call call, std::chrono::milliseconds limit = std::chrono::seconds(10));
+testing::AssertionResult blocked_in(pid_t process, waiting_call call,
+                                    std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // Waits until the terminal whose master side is given has the wanted line
 // mode: canonical (true) or key by key (false). False when the time is up.
-bool wait_for_canonical(int master, bool canonical, std::chrono::milliseconds limit = std::chrono::seconds(5));
+testing::AssertionResult wait_for_canonical(int master, bool canonical,
+                                            std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 class terminal_session {
 public:
@@ -77,8 +85,10 @@ public:
     // that neither side of the terminal fills up and blocks the other.
     void type_reading_along(const std::string& keys);
     // Reads the screen until the text has appeared after the last text waited
-    // for (true) or the time is up.
-    bool wait_for(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // for (true) or the time is up: the failure then shows the text waited
+    // for beside what the screen showed after the last one.
+    testing::AssertionResult wait_for(const std::string& text,
+                                      std::chrono::milliseconds limit = std::chrono::seconds(5));
     // What has appeared since the last text waited for, within the time.
     std::string more_within(std::chrono::milliseconds limit);
     // Everything read from the terminal so far.
@@ -89,18 +99,19 @@ public:
     std::string output_file() const;
     bool running();
     // Waits for the program's end; gives the raw wait status, or -1 when it
-    // has not ended within the time (it is killed then).
+    // has not ended within the time (it is killed with the session).
     int end_status(std::chrono::milliseconds limit = std::chrono::seconds(10));
     // The terminal's settings now, read at the master side.
     termios settings() const;
     // Waits until the terminal has the wanted line mode: canonical (true) or
     // key by key (false). False when the time is up first.
-    bool wait_for_canonical(bool canonical, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+    testing::AssertionResult wait_for_canonical(bool canonical,
+                                                std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
 
     // Under a shell only. Waits until the program has stopped (true), and
     // the shell has taken the terminal back; the settings are then those the
     // program left, or the shell's own. False when it ended or the time is up.
-    bool wait_for_stop(std::chrono::milliseconds limit = std::chrono::seconds(5));
+    testing::AssertionResult wait_for_stop(std::chrono::milliseconds limit = std::chrono::seconds(5));
     // The shell's "fg": the program's group in the foreground again, SIGCONT.
     void resume_in_foreground();
     // Changes the terminal's settings from the master side, as `stty` typed at
@@ -113,10 +124,10 @@ private:
     int next_report(std::chrono::milliseconds limit);
 
     int master_ = -1;
-    pid_t child_ = -1;    // the process forkpty made: the program, or the shell
-    pid_t program_ = -1;  // the program itself
-    int reports_ = -1;    // from the shell: the program's id, then wait statuses
-    int requests_ = -1;   // to the shell: one byte for each "fg"
+    child_process child_;  // the process forkpty made: the program, or the shell
+    pid_t program_ = -1;   // the program itself
+    int reports_ = -1;     // from the shell: the program's id, then wait statuses
+    int requests_ = -1;    // to the shell: one byte for each "fg"
     int output_file_ = -1;
     bool ended_ = false;
     int status_ = 0;

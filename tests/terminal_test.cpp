@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "case_name.h"
+#include "child_process.h"
 #include "console_stream.h"
 #include "quorvane.h"
 #include "run_program.h"
@@ -103,6 +104,7 @@ std::string after_the_key_at_the_pause(const pause_key_case& row) {
 
 TEST_P(pause_key, is_taken_whole) {
     const pause_key_case& row = GetParam();
+    SCOPED_TRACE("key: " + visible(row.key));
     // Bytes typed apart arrive apart only while the test itself gets the
     // processor in time: on a machine loaded far beyond its cores a gap can
     // stretch past the time that joins a key's bytes. A key taken whole in
@@ -230,9 +232,10 @@ TEST_F(terminal, pause_gives_back_every_signal_action_it_found) {
     ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
     int master = -1;
     winsize size = {24, 80, 0, 0};
-    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-    ASSERT_GE(child, 0);
-    if (child == 0) pause_with_actions_of_its_own(report[1]);
+    const pid_t pausing = forkpty(&master, nullptr, nullptr, &size);
+    ASSERT_GE(pausing, 0);
+    if (pausing == 0) pause_with_actions_of_its_own(report[1]);
+    child_process child(pausing);
     close(report[1]);
     std::string screen;
     const auto give_up = std::chrono::steady_clock::now() + 10s;
@@ -245,7 +248,7 @@ TEST_F(terminal, pause_gives_back_every_signal_action_it_found) {
             if (got > 0) screen.append(chunk, static_cast<std::size_t>(got));
         }
     }
-    EXPECT_TRUE(blocked_in(child, waiting_call::read));
+    EXPECT_TRUE(blocked_in(pausing, waiting_call::read));
     ASSERT_EQ(write(master, "k", 1), 1);
     const std::string changed = read_all(report[0]);
     const int status = wait_for_end(child);
@@ -261,6 +264,8 @@ class signal_at_the_pause : public terminal, public testing::WithParamInterface<
 
 TEST_P(signal_at_the_pause, ends_the_program_by_it_with_the_settings_restored) {
     const ending_signal_case& row = GetParam();
+    SCOPED_TRACE(row.key.empty() ? "signal " + std::to_string(row.signal_number) + " sent"
+                                 : "key: " + visible(row.key));
     const rlimit no_core = {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);  // Ctrl+\ would leave a core file
     terminal_session session;
@@ -341,6 +346,7 @@ class clear_sequence : public terminal, public testing::WithParamInterface<clear
 
 TEST_P(clear_sequence, is_written_whole_or_not_at_all) {
     const clear_case& row = GetParam();
+    SCOPED_TRACE("TERM=" + visible(row.term));
     // A folder of this run's own: several runs of the suite may go on at once.
     std::string name = (std::filesystem::temp_directory_path() / "quorvane-terminfo-XXXXXX").string();
     ASSERT_NE(mkdtemp(name.data()), nullptr);
@@ -358,7 +364,7 @@ TEST_P(clear_sequence, is_written_whole_or_not_at_all) {
     const std::string& screen = session.screen();
     const std::string expected =
         "Press any key to continue . . . \r\n" + row.written + "Quorvane v3.0rc2 Main Menu\r\n";
-    EXPECT_NE(screen.find(expected), std::string::npos) << screen.substr(screen.rfind("Press any key"));
+    EXPECT_NE(screen.find(expected), std::string::npos) << visible(screen.substr(screen.rfind("Press any key")));
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("Q\n");
     const int status = session.end_status();
