@@ -1,5 +1,6 @@
 // The three calculation screens: one family, each row of the table a screen.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -11,7 +12,7 @@ namespace {
 
 struct calculation_screen {
     std::string_view title;
-    int rule_length;
+    std::size_t rule_length;
     std::array<std::string_view, 2> prompts;  // an empty prompt asks nothing
     float (*result)(float first, float second);
     std::string_view label;

@@ -34,8 +34,10 @@ std::size_t read_input() {
 
 // The program is about to wait for input, so whatever it has written so far
 // goes out first (see console_stream.h); the line editor writes all but the
-// prompt, which it draws itself. Kept out of line: peek_input_byte() runs for
-// every byte read, and only once in 64 KiB does it come here.
+// prompt, which it draws itself. A refill comes once for each line typed or
+// 64 KiB piped in, a peek for every byte: a scripted session is measurably
+// faster with the refill kept a function apart from the peek (noinline; see
+// docs/performance.md, "Speed tricks").
 [[gnu::noinline]] bool refill_input() {
     if (input_ended) return false;
     if (editing < 0) editing = line_editor_wanted(input_fd, output_descriptor()) ? 1 : 0;

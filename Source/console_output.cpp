@@ -53,7 +53,10 @@ const char* take_prompt() {
 namespace {
 
 // Bytes that do not fit: the buffer goes out as it fills, and the rest follows
-// in pieces. Kept out of line, so that the common case stays a single copy.
+// in pieces. Every text the program writes goes through output_bytes(), and
+// only once in 64 KiB does one not fit: a scripted session is measurably
+// faster with this case kept a function apart (noinline) and marked unlikely
+// there (see docs/performance.md, "Speed tricks").
 [[gnu::noinline]] void output_in_pieces(std::string_view bytes) {
     while (!bytes.empty()) {
         if (output_length == output_capacity) flush_output();
@@ -88,17 +91,20 @@ void write_result(std::string_view label, float value) {
     write_line(std::string_view(text, format_number(value, text)));
 }
 
-void show_screen_frame(std::string_view title, int rule_length) {
-    // Both rules and the menu bar line are cut from this text: a rule with its
-    // line end and the menu bar line are its last rule_length + 20 characters.
-    // Rules of up to 24 hyphens (the screens' are 16 to 21): the compiler then
-    // copies the piece with a short loop instead of rep movs, which is slow to
-    // start for so few bytes.
-    constexpr std::string_view rule_and_bar = "------------------------\nView  Window  Help\n";
-    constexpr std::size_t longest_rule = rule_and_bar.find('\n');
-    const std::size_t length = std::min(static_cast<std::size_t>(rule_length), longest_rule);
-    const auto lines = rule_and_bar.substr(longest_rule - length);
+namespace {
+
+// A rule of any length, written a run of hyphens at a time.
+void write_rule(std::size_t length) {
+    constexpr std::string_view hyphens = "--------------------------------";
+    for (; length > hyphens.size(); length -= hyphens.size()) output_bytes(hyphens);
+    write_line(hyphens.substr(0, length));
+}
+
+}  // namespace
+
+void show_screen_frame(std::string_view title, std::size_t rule_length) {
     write_line(title);
-    output_bytes(lines);
-    output_bytes(lines.substr(0, length + 1));
+    write_rule(rule_length);
+    write_line("View  Window  Help");
+    write_rule(rule_length);
 }

@@ -37,7 +37,7 @@ private:
 
     char text_[number_scan_limit] = {};
     std::size_t length_ = 0;
-    bool capped_ = false;  // full when a character was given back
+    bool capped_ = false;  // 20 characters were taken, even if one went back
     bool point_ = false;
     bool mantissa_digit_ = false;
     bool exponent_letter_ = false;
@@ -45,9 +45,10 @@ private:
 };
 
 // Inline: it runs for every character of every number read. The digits come
-// first and most often; the other characters are tested apart (were all the
-// tests one chain, the compiler would make it a jump table, an indirect jump
-// for every character).
+// first: they are most of what is typed. The signs, the point and the exponent
+// letter, a few in each number, are tested apart in take_mark(): a scripted
+// session is measurably faster so than with one chain of tests for every
+// character (docs/performance.md, "Speed tricks").
 inline bool number_scan::take(char c) {
     if (full()) return false;
     if (c >= '0' && c <= '9') {
@@ -56,6 +57,7 @@ inline bool number_scan::take(char c) {
         return false;
     }
     text_[length_++] = c;
+    capped_ = full();
     return true;
 }
 
@@ -82,6 +84,6 @@ inline bool number_scan::take_mark(char c) {
 float number_value(std::string_view text);
 
 inline std::optional<float> number_scan::value() const {
-    if (capped_ || full() || !mantissa_digit_) return std::nullopt;
+    if (capped_ || !mantissa_digit_) return std::nullopt;
     return number_value(text());
 }

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Filled in place by six_digits() and read there by the layout: a copy of it
-// would be stored a byte at a time and loaded eight at a time, which the
-// processor cannot forward from the stores.
 struct decimal {
     char digits[6];  // the significant digits, first digit nonzero
     int exponent;    // the power of ten of the first digit
@@ -18,7 +15,8 @@ struct decimal {
 
 // The positive finite value with 17 significant digits rounded to nearest, cut
 // to 6 with the seventh digit rounding half up.
-void six_digits(float magnitude, decimal& result) {
+decimal six_digits(float magnitude) {
+    decimal result{};
     // "d.dddddddddddddddde+XX": the first digit, the point, 16 more digits,
     // the letter, the exponent's sign and at least two exponent digits.
     char text[32];
@@ -38,6 +36,7 @@ void six_digits(float magnitude, decimal& result) {
             ++result.exponent;
         }
     }
+    return result;
 }
 
 // Fixed notation: the digits with the decimal point after the first
@@ -84,8 +83,7 @@ std::size_t format_number(float value, char* out) {
         p = std::copy(infinity.begin(), infinity.end(), p);
         return static_cast<std::size_t>(p - out);
     }
-    decimal d{};
-    six_digits(std::fabs(value), d);
+    const decimal d = six_digits(std::fabs(value));
     int last = 5;  // the last digit kept: trailing zeros go
     while (last > 0 && d.digits[last] == '0') --last;
     p = d.exponent >= -4 && d.exponent <= 5 ? write_fixed(d, last, p) : write_exponent(d, last, p);

@@ -5,6 +5,7 @@
 // calculation screens (calculation_screens.cpp) are one family driven by a table.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -22,8 +23,9 @@ std::optional<char> read_selection();
 // Skips white space and reads one number; empty when no number could be read
 // (see number_reading.h for the rules; input_exhausted() tells end of input).
 std::optional<float> read_number();
-// Writes the four lines at the top of a screen: title, rule, menu bar, rule.
-void show_screen_frame(std::string_view title, int rule_length);
+// Writes the four lines at the top of a screen: title, rule, menu bar, rule;
+// each rule is rule_length hyphens.
+void show_screen_frame(std::string_view title, std::size_t rule_length);
 // Empties the console window and puts the cursor at its top-left corner.
 void clear_screen();
 // Waits for one key press at the console, then clears it.

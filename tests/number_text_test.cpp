@@ -5,8 +5,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <ios>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "console_fixture.h"
@@ -38,5 +40,31 @@ TEST(screen_frame, has_rules_of_the_given_length) {
     EXPECT_EQ(console.output(),
               "Quorvane v3.0rc2 Area of a Circle\n----------------\nView  Window  Help\n----------------\n");
 }
+
+// Every length is written whole: the screens' own, and rules longer than any
+// run of hyphens the frame writes at once.
+struct rule_case {
+    const char* name;
+    std::size_t length;
+};
+
+std::ostream& operator<<(std::ostream& out, const rule_case& c) { return out << c.name; }
+
+class screen_frame_rule : public testing::TestWithParam<rule_case> {};
+
+TEST_P(screen_frame_rule, is_never_shortened) {
+    console_fixture console("");
+    show_screen_frame("Title", GetParam().length);
+    const std::string rule(GetParam().length, '-');
+    EXPECT_EQ(console.output(), "Title\n" + rule + "\nView  Window  Help\n" + rule + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(lengths, screen_frame_rule,
+                         testing::Values(rule_case{"none", 0}, rule_case{"one", 1}, rule_case{"circle", 16},
+                                         rule_case{"menu_and_pythagorean", 17}, rule_case{"triangle", 21},
+                                         rule_case{"twenty_five", 25}, rule_case{"thirty_two", 32},
+                                         rule_case{"thirty_three", 33}, rule_case{"sixty_four", 64},
+                                         rule_case{"eighty", 80}),
+                         case_name{});
 
 }  // namespace
