@@ -1,8 +1,7 @@
 # 32-bit Windows, the program's home platform. Floating point in SSE2
 # registers, so that double arithmetic is rounded to double as on every other
-# build (the x87 unit would carry it out in extended precision).
+# build (the x87 unit would carry it out in extended precision): CMakeLists.txt
+# asks for it on every 32-bit x86 target.
 set(mingw_w64_triplet i686-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
-set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
