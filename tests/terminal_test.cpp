@@ -131,6 +131,23 @@ INSTANTIATE_TEST_SUITE_P(keys, pause_key,
                                          pause_key_case{"arrow_arriving_apart", "\x1b[A", 10ms}),
                          case_name{});
 
+// A byte that begins no UTF-8 character (ÿ on a Latin-1 terminal) is a key of
+// its own: the selection typed right behind it, in the same write, stays for
+// the menu.
+TEST_F(terminal, byte_beginning_no_character_at_the_pause_leaves_the_next_key) {
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    session.type("x\n");
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+    session.type("\xffQ\n");
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    const int status = session.end_status(3s);
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the program did not quit on the Q typed behind the key: status " << status << ", then "
+        << visible(session.more_within(100ms));
+}
+
 std::size_t open_descriptors(pid_t program) {
     const std::filesystem::path descriptors = "/proc/" + std::to_string(program) + "/fd";
     return static_cast<std::size_t>(
