@@ -8,6 +8,7 @@
 
 bool number_scan::give_back_dangling_exponent() {
     if (!exponent_letter_ || exponent_digit_ || length_ == 0) return false;
+    capped_ = full();
     --length_;
     return true;
 }

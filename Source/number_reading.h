@@ -37,18 +37,20 @@ private:
 
     char text_[number_scan_limit] = {};
     std::size_t length_ = 0;
-    bool capped_ = false;  // 20 characters were taken, even if one went back
+    bool capped_ = false;  // full when a character was given back
     bool point_ = false;
     bool mantissa_digit_ = false;
     bool exponent_letter_ = false;
     bool exponent_digit_ = false;
 };
 
-// Inline: it runs for every character of every number read. The digits come
-// first: they are most of what is typed. The signs, the point and the exponent
-// letter, a few in each number, are tested apart in take_mark(): a scripted
-// session is measurably faster so than with one chain of tests for every
-// character (docs/performance.md, "Speed tricks").
+// Inline: it runs for every character of every number read, so it does as
+// little as it can for each. The digits come first: they are most of what is
+// typed. The signs, the point and the exponent letter, a few in each number,
+// are tested apart in take_mark(), and whether 20 characters were taken is
+// noted only when one is given back (give_back_dangling_exponent()), not at
+// every character. Together the two make a scripted session measurably faster;
+// either alone does not (docs/performance.md, "Speed tricks").
 inline bool number_scan::take(char c) {
     if (full()) return false;
     if (c >= '0' && c <= '9') {
@@ -57,7 +59,6 @@ inline bool number_scan::take(char c) {
         return false;
     }
     text_[length_++] = c;
-    capped_ = full();
     return true;
 }
 
@@ -84,6 +85,6 @@ inline bool number_scan::take_mark(char c) {
 float number_value(std::string_view text);
 
 inline std::optional<float> number_scan::value() const {
-    if (capped_ || !mantissa_digit_) return std::nullopt;
+    if (capped_ || full() || !mantissa_digit_) return std::nullopt;
     return number_value(text());
 }
