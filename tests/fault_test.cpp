@@ -175,7 +175,6 @@ TEST_P(terminal_hung_up, ends_the_program) {
     EXPECT_EQ(run.errors, c.errors);
 }
 
-constexpr int exited(int code) { return code << 8; }
 const std::string failed_terminal_read = "quorvane: cannot read the terminal: Input/output error\n";
 const std::string failed_input_read = "quorvane: cannot read standard input: Input/output error\n";
 const std::string failed_write = "quorvane: cannot write to standard output: Input/output error\n";

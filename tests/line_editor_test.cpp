@@ -22,7 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string clear = "\x1b[H\x1b[2J\x1b[3J";
 const std::string left = "\x1b[D";
 const std::string up = "\x1b[A";
 
@@ -83,7 +82,7 @@ TEST_P(edit_at_the_radius_prompt, gives_the_number_shown_and_leaves_only_what_fo
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("1\n");
-    ASSERT_TRUE(session.wait_for(clear));
+    ASSERT_TRUE(session.wait_for(xterm_clear));
     // The editor draws the prompt once it has the terminal; keys typed before
     // that would be echoed by the terminal itself, as for any program.
     screen_until(session, "enter the Radius of the circle->");
@@ -102,10 +101,10 @@ TEST_P(edit_at_the_radius_prompt, gives_the_number_shown_and_leaves_only_what_fo
     EXPECT_EQ(screen.unknown, "");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     session.type("x");
-    ASSERT_TRUE(session.wait_for(clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for(xterm_clear + "Quorvane v3.0rc2 Main Menu\r\n"));
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("3\n");
-    ASSERT_TRUE(session.wait_for(clear + row.next_screen + "\r\n"));
+    ASSERT_TRUE(session.wait_for(xterm_clear + row.next_screen + "\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,7 +151,7 @@ TEST_P(key_byte_at_a_prompt, is_a_key_and_the_program_goes_on) {
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     if (row.at_the_radius_prompt) {
         session.type("1\n");
-        ASSERT_TRUE(session.wait_for(clear));
+        ASSERT_TRUE(session.wait_for(xterm_clear));
         screen_until(session, "enter the Radius of the circle->");
         ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
     }
@@ -170,12 +169,12 @@ TEST_P(key_byte_at_a_prompt, is_a_key_and_the_program_goes_on) {
 INSTANTIATE_TEST_SUITE_P(
     bytes, key_byte_at_a_prompt,
     testing::Values(key_byte_case{"menu_NUL", "C.UTF-8", false, "", std::string(1, '\0'), "1\n",
-                                  "1\r\n" + clear + "Quorvane v3.0rc2 Area of a Circle\r\n"},
+                                  "1\r\n" + xterm_clear + "Quorvane v3.0rc2 Area of a Circle\r\n"},
                     key_byte_case{"menu_0xFF_UTF_8", "C.UTF-8", false, "", "\xff", "1\n",
                                   "\xff"
                                   "1\r\n\r\n\r\nPlease enter either 1, 2, 3 or 4\r\nPress any key to continue . . . "},
                     key_byte_case{"menu_0xFE_C", "C", false, "", "\xfe", "1\n",
-                                  "1\r\n" + clear + "Quorvane v3.0rc2 Area of a Circle\r\n"},
+                                  "1\r\n" + xterm_clear + "Quorvane v3.0rc2 Area of a Circle\r\n"},
                     key_byte_case{"radius_0xFF_C", "C", true, "2", "\xff", "3\n",
                                   "the area of the circle is 28.2743\r\nPress any key to continue . . . "},
                     key_byte_case{"radius_0xFE_UTF_8", "C.UTF-8", true, "2", "\xfe", "3\n",
@@ -187,7 +186,7 @@ TEST_F(line_editor, ctrl_l_draws_the_prompt_and_the_line_at_the_top_of_the_clear
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("1\n");
-    ASSERT_TRUE(session.wait_for(clear));
+    ASSERT_TRUE(session.wait_for(xterm_clear));
     screen_until(session, "enter the Radius of the circle->");
     session.type("12");
     ASSERT_TRUE(session.wait_for("enter the Radius of the circle->12"));
@@ -215,7 +214,7 @@ TEST_F(line_editor, up_recalls_earlier_lines_which_can_be_edited) {
     session.type("x");
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type(up + up + "\n");  // 5, then 3: the triangle again
-    ASSERT_TRUE(session.wait_for(clear + "Quorvane v3.0rc2 Area of a Triangle\r\n"));
+    ASSERT_TRUE(session.wait_for(xterm_clear + "Quorvane v3.0rc2 Area of a Triangle\r\n"));
     screen_until(session, "enter the length of the base->");
     session.type(up + up + "0\n");  // 3, then 5, edited to 50
     const screen_text screen = play_on_screen(screen_until(session, "enter the height of the triangle->"));

@@ -20,6 +20,9 @@ struct program_run {
 
 program_run run_program(std::string_view input);
 
+// The wait status of a program that exited with the code.
+constexpr int exited(int code) { return code << 8; }
+
 // A file in memory holding the text, read from its start: a standard input
 // that gives everything at once, or (empty) a standard output to look at.
 int memory_file_holding(std::string_view contents);

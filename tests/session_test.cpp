@@ -10,8 +10,8 @@
 
 namespace {
 
-const std::string pause_and_clear = "Press any key to continue . . .\n\f";
-const std::string invalid = "\n\nPlease enter either 1, 2, 3 or 4\n" + pause_and_clear;
+const std::string paused_then_cleared = "Press any key to continue . . .\n\f";
+const std::string invalid = "\n\nPlease enter either 1, 2, 3 or 4\n" + paused_then_cleared;
 
 std::string frame(const std::string& title, std::size_t rule) { return "\f" + screen_frame(title, rule); }
 const std::string circle = "\f" + circle_frame + radius_prompt;
@@ -21,7 +21,7 @@ const std::string triangle = frame("Quorvane v3.0rc2 Area of a Triangle", 21) + 
 const std::string height = "enter the height of the triangle->";
 
 std::string circle_result(const std::string& number) {
-    return "the area of the circle is " + number + "\n" + pause_and_clear;
+    return "the area of the circle is " + number + "\n" + paused_then_cleared;
 }
 
 std::string repeated(const std::string& text, int times) {
@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         session_case{"quit_with_Q", "Q\n", menu, 0},
         session_case{"every_screen_by_letter", "C 1\nP 3 4\nT\n7\n3\n4\n",
                      menu + circle + circle_result("3.14159") + menu + pythagorean + side_b +
-                         "the square of the length of the hypotenuse is 25\n" + pause_and_clear + menu + triangle +
-                         height + "the area of the triangle is 10.5\n" + pause_and_clear + menu,
+                         "the square of the length of the hypotenuse is 25\n" + paused_then_cleared + menu + triangle +
+                         height + "the area of the triangle is 10.5\n" + paused_then_cleared + menu,
                      0},
         session_case{"lower_case_q_is_invalid", "q\n4\n", menu + invalid + menu, 0},
         session_case{"leftover_x_is_the_next_selection", "9x\n4\n", menu + invalid + menu + invalid + menu, 0},
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                          radius_prompt + circle_result("12.5664") + menu,
                      0},
         session_case{"rest_of_a_number_is_the_next_number", "3\n1.2.3\n4\n",
-                     menu + triangle + height + "the area of the triangle is 0.18\n" + pause_and_clear + menu, 0},
+                     menu + triangle + height + "the area of the triangle is 0.18\n" + paused_then_cleared + menu, 0},
         session_case{"end_of_input_at_the_menu", "", menu + "\n", 0},
         session_case{"end_of_input_after_white_space", "  \n\n", menu + "\n", 0},
         session_case{"end_of_input_at_a_prompt", "2\n3\n", menu + pythagorean + side_b + "\n", 1},

@@ -164,8 +164,6 @@ std::string short_transcript() { return piped_transcript(short_session); }
 std::string typed_transcript() { return typed_session({}).output.value_or(""); }
 std::string menu_only() { return menu; }
 
-constexpr int exited(int code) { return code << 8; }
-
 struct stream_case {
     std::string name;
     outcome (*run)();

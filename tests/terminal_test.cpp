@@ -31,9 +31,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The clear of an xterm, from its entry in the terminal database.
-const std::string clear = "\x1b[H\x1b[2J\x1b[3J";
-
 class terminal : public testing::Test {
 protected:
     void SetUp() override { setenv("TERM", "xterm", 1); }
@@ -50,7 +47,7 @@ TEST_F(terminal, pause_waits_for_one_key_which_is_not_a_selection) {
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("1\n");
-    ASSERT_TRUE(session.wait_for(clear + "Quorvane v3.0rc2 Area of a Circle\r\n"));
+    ASSERT_TRUE(session.wait_for(xterm_clear + "Quorvane v3.0rc2 Area of a Circle\r\n"));
     ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
     session.type("2\n");
     ASSERT_TRUE(session.wait_for("2\r\nthe area of the circle is 12.5664\r\nPress any key to continue . . . "));
@@ -58,7 +55,7 @@ TEST_F(terminal, pause_waits_for_one_key_which_is_not_a_selection) {
     EXPECT_EQ(waiting.c_lflag & (ICANON | ECHO), 0U);
     EXPECT_EQ(session.more_within(300ms), "");  // it waits
     session.type("x");                          // one key, no Enter
-    ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("\r\n" + xterm_clear + "Quorvane v3.0rc2 Main Menu\r\n"));
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     EXPECT_EQ(session.more_within(300ms), "");  // the x was not taken as a selection
     session.type("Q\n");
@@ -163,7 +160,7 @@ TEST_F(terminal, keys_typed_ahead_of_the_pause_are_kept_for_it_and_after_it) {
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("x\nkQ\n");
     ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
-    ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("\r\n" + xterm_clear + "Quorvane v3.0rc2 Main Menu\r\n"));
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));
@@ -199,7 +196,7 @@ TEST_F(terminal, pause_waits_for_a_key_when_only_the_output_is_the_terminal) {
     EXPECT_EQ(session.screen(), on_terminal(menu +
                                             "\n\nPlease enter either 1, 2, 3 or 4\n"
                                             "Press any key to continue . . . \n" +
-                                            clear + menu));
+                                            xterm_clear + menu));
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
 
@@ -391,7 +388,7 @@ TEST_P(clear_sequence, is_written_whole_or_not_at_all) {
 }
 
 INSTANTIATE_TEST_SUITE_P(term, clear_sequence,
-                         testing::Values(clear_case{"xterm", "xterm", clear},
+                         testing::Values(clear_case{"xterm", "xterm", xterm_clear},
                                          // vt100 clears with ESC [H ESC [J and a delay of 50 ms, "$<50>",
                                          // which no emulator needs: written out, it would stand on the screen.
                                          clear_case{"vt100_without_its_delay", "vt100", "\x1b[H\x1b[J"},
@@ -430,7 +427,7 @@ void wait_in_the_pause(terminal_session& session) {
 // taken as a selection.
 void end_the_pause_and_quit(terminal_session& session) {
     session.type("k");
-    ASSERT_TRUE(session.wait_for("\r\n" + clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for("\r\n" + xterm_clear + "Quorvane v3.0rc2 Main Menu\r\n"));
     ASSERT_TRUE(session.wait_for("enter your selection->"));
     session.type("Q\n");
     const int status = session.end_status();

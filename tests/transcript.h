@@ -30,6 +30,10 @@ inline const std::string circle_frame = screen_frame("Quorvane v3.0rc2 Area of a
 inline const std::string radius_prompt = "enter the Radius of the circle->";
 inline const std::string bad_number = "Please enter a number\n";
 
+// What the program writes to clear an xterm, from its entry in the terminal
+// database.
+inline const std::string xterm_clear = "\x1b[H\x1b[2J\x1b[3J";
+
 inline std::string on_terminal(const std::string& text) {
     std::string received;
     for (const char byte : text) {
