@@ -31,14 +31,7 @@ protected:
 };
 
 // Everything written since the last text waited for, once `text` is among it.
-std::string screen_until(terminal_session& session, const std::string& text) {
-    const auto give_up = std::chrono::steady_clock::now() + 5s;
-    std::string bytes = session.more_within(20ms);
-    while (bytes.find(text) == std::string::npos && std::chrono::steady_clock::now() < give_up) {
-        bytes = session.more_within(20ms);
-    }
-    return bytes;
-}
+std::string screen_until(terminal_session& session, const std::string& text) { return session.more_until(text); }
 
 // From the menu to the radius prompt, 34 typed and the cursor moved back onto
 // the 4; the program then waits in its read of the next key, where a key or

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "case_name.h"
+#include "terminal_session.h"
 
 namespace {
 
@@ -143,29 +144,44 @@ running_program::~running_program() {
     if (output_fd_ >= 0) close(output_fd_);
 }
 
-void running_program::type(std::string_view text) const {
+void running_program::type(std::string_view text) {
+    last_typed_ = std::chrono::steady_clock::now();
     if (write(input_fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
 }
 
 testing::AssertionResult running_program::wait_for_output_ending(std::string_view text,
                                                                  std::chrono::milliseconds limit) {
+    // Short looks, so that a program that waits for input without the text is
+    // seen within a fraction of a second (input_wait_watch).
+    constexpr int look_ms = 20;
     const auto end = std::chrono::steady_clock::now() + limit;
+    input_wait_watch program(child_.id());
+    input_wait_watch::outcome seen = input_wait_watch::outcome::busy;
+    ssize_t got = 1;
     while (!std::string_view(output_).ends_with(text)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || got == 0 || seen != input_wait_watch::outcome::busy) {
+            // The last lines are enough to tell what went wrong.
+            const std::string_view shown(output_);
+            testing::AssertionResult failure = testing::AssertionFailure();
+            if (seen == input_wait_watch::outcome::waiting) {
+                failure << "the program waits for input, and its output does not end with " << visible(text);
+            } else {
+                failure << "waited " << limit.count() << " ms for the output to end with " << visible(text);
+            }
+            return failure << (got == 0 || seen == input_wait_watch::outcome::ended ? "\nthe output ended" : "")
+                           << "\nits last 200 bytes: "
+                           << visible(shown.substr(shown.size() - std::min<std::size_t>(shown.size(), 200)));
+        }
         pollfd ready = {output_fd_, POLLIN, 0};
         char chunk[4096];
-        const ssize_t got = left.count() > 0 && poll(&ready, 1, static_cast<int>(left.count())) > 0
-                                ? read(output_fd_, chunk, sizeof chunk)
-                                : -1;
-        if (got <= 0) {
-            // The last lines are enough to tell what went wrong.
-            const std::string_view seen(output_);
-            return testing::AssertionFailure()
-                   << "waited " << limit.count() << " ms for the output to end with " << visible(text)
-                   << (got == 0 ? "\nthe output ended" : "") << "\nits last 200 bytes: "
-                   << visible(seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 200)));
+        if (poll(&ready, 1, static_cast<int>(std::min<long>(left.count(), look_ms))) > 0) {
+            got = read(output_fd_, chunk, sizeof chunk);
+            if (got > 0) output_.append(chunk, static_cast<std::size_t>(got));
+            program.forget();
+        } else {
+            seen = program.look(last_typed_);
         }
-        output_.append(chunk, static_cast<std::size_t>(got));
     }
     return testing::AssertionSuccess();
 }

@@ -51,9 +51,10 @@ public:
     running_program(const running_program&) = delete;
     running_program& operator=(const running_program&) = delete;
 
-    void type(std::string_view text) const;
-    // Reads the output until it ends with the text (true) or the time is up:
-    // the failure then shows the text waited for beside the output's end.
+    void type(std::string_view text);
+    // Reads the output until it ends with the text (true), or the program
+    // waits for input without it (input_wait_watch), or the time is up: the
+    // failure then shows the text waited for beside the output's end.
     testing::AssertionResult wait_for_output_ending(std::string_view text, std::chrono::milliseconds limit);
     // Closes the standard input, reads the output to its end, gives the status
     // as run_program does.
@@ -65,4 +66,5 @@ private:
     int output_fd_ = -1;
     child_process child_;
     std::string output_;
+    std::chrono::steady_clock::time_point last_typed_;
 };

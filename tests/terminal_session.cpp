@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -133,7 +134,8 @@ terminal_session::~terminal_session() {
     if (output_file_ >= 0) close(output_file_);
 }
 
-void terminal_session::type(const std::string& keys) const {
+void terminal_session::type(const std::string& keys) {
+    last_typed_ = std::chrono::steady_clock::now();
     ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
 }
 
@@ -157,27 +159,65 @@ void terminal_session::type_reading_along(const std::string& keys) {
         if ((ready.revents & (POLLERR | POLLHUP)) != 0) break;
     }
     fcntl(master_, F_SETFL, flags);
+    last_typed_ = std::chrono::steady_clock::now();
     EXPECT_EQ(typed, keys.size()) << "the program stopped taking keys";
 }
 
-testing::AssertionResult terminal_session::wait_for(const std::string& text, std::chrono::milliseconds limit) {
+std::size_t terminal_session::read_until(const std::string& text, std::chrono::milliseconds limit,
+                                         input_wait_watch::outcome& seen) {
+    // Short looks, so that a program that waits for input without the text is
+    // seen within a fraction of a second.
+    constexpr int look_ms = 20;
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (screen_.find(text, seen_) == std::string::npos) {
+    input_wait_watch program(program_);
+    seen = input_wait_watch::outcome::busy;
+    for (std::size_t found = screen_.find(text, seen_);; found = screen_.find(text, seen_)) {
+        if (found != std::string::npos) return found;
         const int left = milliseconds_until(end);
-        if (left == 0 || !read_some(left)) {
-            // A screenful, at most: its end is where the program went wrong.
-            constexpr std::size_t most_shown = 2000;
-            const std::string_view since(std::string_view(screen_).substr(seen_));
-            const std::size_t left_out = since.size() > most_shown ? since.size() - most_shown : 0;
-            testing::AssertionResult failure = testing::AssertionFailure();
-            failure << "waited " << limit.count() << " ms for " << visible(text)
-                    << "\nthe screen showed after the last text waited for: ";
-            if (left_out > 0) failure << "(" << left_out << " bytes, then) ";
-            return failure << visible(since.substr(left_out));
+        if (left == 0) return std::string::npos;
+        if (read_some(std::min(left, look_ms))) {
+            program.forget();
+            continue;
+        }
+        seen = program.look(last_typed_);
+        if (seen != input_wait_watch::outcome::busy) {
+            // What the program wrote just before it slept may still be on
+            // its way through the terminal.
+            while (read_some(look_ms)) {
+            }
+            if (screen_.find(text, seen_) == std::string::npos) return std::string::npos;
         }
     }
-    seen_ = screen_.find(text, seen_) + text.size();
-    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult terminal_session::wait_for(const std::string& text, std::chrono::milliseconds limit) {
+    input_wait_watch::outcome seen = input_wait_watch::outcome::busy;
+    const std::size_t found = read_until(text, limit, seen);
+    if (found != std::string::npos) {
+        seen_ = found + text.size();
+        return testing::AssertionSuccess();
+    }
+    // A screenful, at most: its end is where the program went wrong.
+    constexpr std::size_t most_shown = 2000;
+    const std::string_view since(std::string_view(screen_).substr(seen_));
+    const std::size_t left_out = since.size() > most_shown ? since.size() - most_shown : 0;
+    testing::AssertionResult failure = testing::AssertionFailure();
+    if (seen == input_wait_watch::outcome::waiting) {
+        failure << "the program waits for input, and the screen does not hold " << visible(text);
+    } else if (seen == input_wait_watch::outcome::ended) {
+        failure << "the program ended, and the screen does not hold " << visible(text);
+    } else {
+        failure << "waited " << limit.count() << " ms for " << visible(text);
+    }
+    failure << "\nthe screen showed after the last text waited for: ";
+    if (left_out > 0) failure << "(" << left_out << " bytes, then) ";
+    return failure << visible(since.substr(left_out));
+}
+
+std::string terminal_session::more_until(const std::string& text, std::chrono::milliseconds limit) {
+    input_wait_watch::outcome seen = input_wait_watch::outcome::busy;
+    read_until(text, limit, seen);
+    return screen_.substr(seen_);
 }
 
 std::string terminal_session::more_within(std::chrono::milliseconds limit) {
@@ -306,6 +346,43 @@ testing::AssertionResult blocked_in(pid_t process, waiting_call call, std::chron
         failure << "running";
     }
     return failure;
+}
+
+namespace {
+
+// How often the process has gone to sleep since it started: a sleep that ended
+// and began again between two looks shows here.
+long wakings_of(pid_t process) {
+    std::ifstream status_file("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status_file, line)) {
+        if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
+    }
+    return -1;
+}
+
+}  // namespace
+
+input_wait_watch::outcome input_wait_watch::look(std::chrono::steady_clock::time_point last_typed) {
+    constexpr auto quiet = std::chrono::milliseconds(250);
+    const auto now = std::chrono::steady_clock::now();
+    const process_state state = state_of(process_);
+    if (state.ended) return outcome::ended;
+    const bool in_input_call = state.asleep_in && (*state.asleep_in == expected_number(waiting_call::read) ||
+                                                   *state.asleep_in == expected_number(waiting_call::poll));
+    const long wakings = wakings_of(process_);
+    if (!in_input_call || wakings < 0) {
+        seen_ = false;
+        return outcome::busy;
+    }
+    if (!seen_ || *state.asleep_in != call_ || wakings != wakings_) {
+        seen_ = true;
+        call_ = *state.asleep_in;
+        wakings_ = wakings;
+        since_ = now;
+        return outcome::busy;
+    }
+    return now - since_ >= quiet && now - last_typed >= quiet ? outcome::waiting : outcome::busy;
 }
 
 std::string terminal_session::output_file() const { return file_contents(output_file_); }

@@ -68,6 +68,30 @@ enum class waiting_call { read, write, poll };
 testing::AssertionResult blocked_in(pid_t process, waiting_call call,
                                     std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+// Tells when a process has settled into waiting for input: asleep in read or
+// poll, and not woken once for a quarter of a second, counted from when it was
+// first seen so and from the last key typed to it. Output that has not come by
+// then never comes on its own, so a wait for a text can fail at once instead
+// of at its time limit. A signal wakes a sleeping process as it is sent, so one
+// sent by the test is seen without being told; a key typed reaches the program
+// a little later, through the terminal's own queue, hence `last_typed`.
+class input_wait_watch {
+public:
+    explicit input_wait_watch(pid_t process) : process_(process) {}
+    enum class outcome { busy, waiting, ended };
+    // Looks again: waiting once the process has settled, ended once it is gone.
+    outcome look(std::chrono::steady_clock::time_point last_typed);
+    // The process wrote something: whatever was seen of it is old.
+    void forget() { seen_ = false; }
+
+private:
+    pid_t process_;
+    bool seen_ = false;
+    long call_ = -1;
+    long wakings_ = -1;
+    std::chrono::steady_clock::time_point since_;
+};
+
 // Waits until the terminal whose master side is given has the wanted line
 // mode: canonical (true) or key by key (false). False when the time is up.
 testing::AssertionResult wait_for_canonical(int master, bool canonical,
@@ -80,15 +104,20 @@ public:
     terminal_session(const terminal_session&) = delete;
     terminal_session& operator=(const terminal_session&) = delete;
 
-    void type(const std::string& keys) const;
+    void type(const std::string& keys);
     // Types many keys while taking in what the program writes meanwhile, so
     // that neither side of the terminal fills up and blocks the other.
     void type_reading_along(const std::string& keys);
     // Reads the screen until the text has appeared after the last text waited
-    // for (true) or the time is up: the failure then shows the text waited
-    // for beside what the screen showed after the last one.
+    // for (true), or the program waits for input without it (input_wait_watch),
+    // or the time is up: the failure then shows the text waited for beside
+    // what the screen showed after the last one.
     testing::AssertionResult wait_for(const std::string& text,
                                       std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // What has appeared since the last text waited for, once it holds the
+    // text, or the program waits for input without it, or the time is up; it
+    // does not count as waited for.
+    std::string more_until(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5));
     // What has appeared since the last text waited for, within the time.
     std::string more_within(std::chrono::milliseconds limit);
     // Everything read from the terminal so far.
@@ -120,6 +149,10 @@ public:
 
 private:
     bool read_some(int timeout_ms);
+    // Reads until the text is on the screen after seen_ (its position), the
+    // program waits for input without it or has ended, or the time is up
+    // (npos); `seen` then says which.
+    std::size_t read_until(const std::string& text, std::chrono::milliseconds limit, input_wait_watch::outcome& seen);
     // The next wait status that the shell reports, or -1 when none comes in time.
     int next_report(std::chrono::milliseconds limit);
 
@@ -133,4 +166,5 @@ private:
     int status_ = 0;
     std::string screen_;
     std::size_t seen_ = 0;
+    std::chrono::steady_clock::time_point last_typed_;
 };
