@@ -49,10 +49,10 @@ int exit_status(child_process& child) {
 
 }  // namespace
 
-std::string read_all(int fd, std::chrono::milliseconds limit) {
+std::string read_all(int fd, std::chrono::milliseconds limit, std::size_t bound) {
     const auto end = std::chrono::steady_clock::now() + limit;
     std::string text;
-    for (;;) {
+    while (text.size() <= bound) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         pollfd ready = {fd, POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
@@ -107,7 +107,7 @@ int wait_for_end(child_process& child, std::chrono::milliseconds limit) {
     return status;
 }
 
-program_run run_program(std::string_view input) {
+program_run run_program(std::string_view input, std::size_t bound) {
     spawned program = spawn_program();
     std::thread feeder([fd = program.input_fd, input] {
         std::string_view left = input;
@@ -121,7 +121,9 @@ program_run run_program(std::string_view input) {
     std::string errors;
     std::thread error_reader([&errors, fd = program.errors_fd] { errors = read_all(fd); });
     program_run run;
-    run.output = read_all(program.output_fd);
+    run.output = read_all(program.output_fd, std::chrono::seconds(10), bound);
+    run.cut_off = run.output.size() > bound;
+    if (run.cut_off) program.child.end();  // it would block on the pipe no one reads
     // A program that hangs is killed here, which frees both threads.
     run.status = exit_status(program.child);
     feeder.join();

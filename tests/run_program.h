@@ -7,18 +7,29 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "child_process.h"
 
 struct program_run {
-    std::string output;  // everything written to standard output
-    std::string errors;  // everything written to standard error
-    int status = -1;     // the exit status, or -1 when ended by a signal or hung (it is killed then)
+    std::string output;    // everything written to standard output, or all up to the output bound
+    std::string errors;    // everything written to standard error
+    int status = -1;       // the exit status, or -1 when ended by a signal, hung or cut off (it is killed then)
+    bool cut_off = false;  // it wrote more than the output bound and was killed there
 };
 
-program_run run_program(std::string_view input);
+// As much output as a reader takes from a program before it stops: over twice
+// the longest session any test runs. A program that goes on writing for ever
+// fills neither the test's memory nor the time limit.
+constexpr std::size_t output_bound = std::size_t{16} << 20;
+
+// Runs the program on the input. Once it has written more than the bound
+// (a test that knows how much to expect gives a bound of its own), it is
+// killed at once: it is going on for ever, as a rule, and waiting would only
+// take the time limit.
+program_run run_program(std::string_view input, std::size_t bound = output_bound);
 
 // The wait status of a program that exited with the code.
 constexpr int exited(int code) { return code << 8; }
@@ -27,8 +38,10 @@ constexpr int exited(int code) { return code << 8; }
 // that gives everything at once, or (empty) a standard output to look at.
 int memory_file_holding(std::string_view contents);
 // Reads the descriptor (a pipe) to its end, then closes it. A program that
-// hangs never ends its output: what came within the time is given then.
-std::string read_all(int fd, std::chrono::milliseconds limit = std::chrono::seconds(10));
+// hangs never ends its output: what came within the time is given then. A
+// program that goes on writing is read no further than just past the bound.
+std::string read_all(int fd, std::chrono::milliseconds limit = std::chrono::seconds(10),
+                     std::size_t bound = output_bound);
 // All that the file holds, whatever its read position.
 std::string file_contents(int fd);
 
