@@ -4,6 +4,7 @@
 #include "case_name.h"
 
 #include <string>
+#include <string_view>
 
 #include "run_program.h"
 #include "transcript.h"
@@ -45,7 +46,13 @@ TEST_P(session, writes_exactly_the_transcript) {
     const session_case& c = GetParam();
     SCOPED_TRACE("input: " + visible(c.input.size() > 200 ? c.input.substr(0, 200) : c.input) +
                  (c.input.size() > 200 ? " (its first 200 bytes)" : ""));
-    const program_run run = run_program(c.input);
+    // Far more than the transcript: the program goes on writing, and is
+    // stopped at once rather than read until the time is up.
+    const std::size_t bound = 2 * c.output.size() + 4096;
+    const program_run run = run_program(c.input, bound);
+    ASSERT_FALSE(run.cut_off) << "the program wrote more than " << bound << " bytes, where the transcript has "
+                              << c.output.size() << "; its last 200 bytes: "
+                              << visible(std::string_view(run.output).substr(run.output.size() - 200));
     EXPECT_EQ(run.output, c.output);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.errors, "");
@@ -87,6 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "12\n4\n",
                      menu + invalid + menu + circle + circle_result("12.5664") + menu, 0},
         session_case{"white_space_before_the_selection", " \t\n\v\f\r\n 4\n", menu, 0},
+        // A NUL is a byte like any other to the number prompt, never the end
+        // of the input or of the line.
+        session_case{"nul_is_no_number", std::string("1\n\0\n2\n4\n", 8),
+                     menu + circle + bad_number + radius_prompt + circle_result("12.5664") + menu, 0},
+        // The bytes special to C and to the terminal go with the line that is
+        // dropped; a carriage return ends no line, so the 5 goes too.
+        session_case{"bytes_special_to_c_go_with_a_dropped_line", std::string("1\nx\0\x7f\x80\xff\r5\n2\n4\n", 14),
+                     menu + circle + bad_number + radius_prompt + circle_result("12.5664") + menu, 0},
         session_case{"bad_numbers_ask_again", "1\nabc def\n-\n" + std::string(30, '7') + " 5\n2\n4\n",
                      menu + circle + bad_number + radius_prompt + bad_number + radius_prompt + bad_number +
                          radius_prompt + circle_result("12.5664") + menu,
