@@ -123,6 +123,12 @@ TEST(number_read, only_ascii_digits_and_white_space_count) {
         if (byte >= '0' && byte <= '9') {
             EXPECT_EQ(*value, static_cast<float>((byte - '0') * 10 + 1)) << "byte " << byte;
         }
+        // No byte is the end of the input (NUL to C, 0xFF as a plain char):
+        // one that the scan does not take stays for the next read, with its
+        // line (an exponent letter is taken, with the 1 as its digit).
+        EXPECT_FALSE(input_exhausted()) << "byte " << byte;
+        const bool taken = white || starts_number || c == 'e' || c == 'E';
+        EXPECT_EQ(console.unread_input(), taken ? "\n" : std::string(1, c) + "1\n") << "byte " << byte;
     }
 }
 
