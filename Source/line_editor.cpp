@@ -3,6 +3,7 @@
 
 #include <readline/history.h>
 #include <readline/readline.h>
+#include <termcap.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,6 +78,45 @@ FILE* open_editor_output(int fd) {
     return stream;
 }
 
+// Readline rings its bell (Backspace at the start of a line, an unknown key)
+// and reports a bad line of ~/.inputrc on the C library's standard error.
+// Standard error is the program's failure line alone, and may be a file or a
+// pipe whose reader is gone: while Readline reads a line, its standard error
+// is this stream instead, which writes on the terminal it draws on. The bell
+// is the terminal's own, from the terminal database; a terminal without one
+// gets none.
+char bell[16] = "\a";
+std::size_t bell_length = 1;
+
+void look_up_bell() {
+    const char* name = std::getenv("TERM");
+    if (name == nullptr || *name == '\0' || tgetent(nullptr, name) != 1) return;  // as a dumb terminal: BEL
+    const char* const own = tgetstr("bl", nullptr);
+    bell_length = own == nullptr ? 0 : std::min(std::strlen(own), sizeof bell);
+    if (bell_length > 0) std::memcpy(bell, own, bell_length);
+}
+
+ssize_t write_editor_message(void* cookie, const char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bytes[i] == '\a') {
+            write_for_editor(cookie, bell, bell_length);
+        } else {
+            write_for_editor(cookie, bytes + i, 1);
+        }
+    }
+    return static_cast<ssize_t>(count);
+}
+
+FILE* editor_messages = nullptr;
+
+FILE* open_editor_messages() {
+    cookie_io_functions_t functions = {};
+    functions.write = write_editor_message;
+    FILE* stream = fopencookie(nullptr, "w", functions);
+    if (stream != nullptr) static_cast<void>(setvbuf(stream, nullptr, _IOLBF, BUFSIZ));
+    return stream;
+}
+
 // While Readline has the terminal in its own mode, a failure puts it back.
 void put_terminal_back() {
     ending = true;
@@ -96,6 +136,7 @@ void set_up_readline() {
     // "4" on three lines answers three questions, as it does without an editor.
     rl_variable_bind("enable-bracketed-paste", "off");
     rl_getc_function = read_key;
+    look_up_bell();
     struct sigaction action = {};
     action.sa_handler = on_continue;
     sigemptyset(&action.sa_mask);
@@ -116,7 +157,12 @@ bool read_next_line() {
     continued = 0;  // a stop at the pause is no concern of the editor
     const char* prompt = take_prompt();
     set_terminal_restorer(put_terminal_back);
+    // The C library's streams are variables of the program's, which may be
+    // set (stderr is one; nothing else of the program writes through it).
+    FILE* const errors = stderr;
+    stderr = editor_messages;
     char* read = readline(prompt);
+    stderr = errors;
     set_terminal_restorer(nullptr);
     if (read == nullptr) return false;
     remember(read);
@@ -136,7 +182,9 @@ bool line_editor_wanted(int input_fd, int output_fd) {
     if (isatty(input_fd) == 0 || isatty(output_fd) == 0) return false;
     if (editor_input == nullptr) editor_input = fdopen(input_fd, "r");
     if (editor_output == nullptr) editor_output = open_editor_output(output_fd);
-    if (editor_input == nullptr || editor_output == nullptr) return false;  // no memory: plain reading
+    if (editor_messages == nullptr) editor_messages = open_editor_messages();
+    if (editor_input == nullptr || editor_output == nullptr || editor_messages == nullptr)
+        return false;  // no memory: plain reading
     if (!set_up) set_up_readline();
     set_up = true;
     return true;

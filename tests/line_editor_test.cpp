@@ -175,6 +175,43 @@ INSTANTIATE_TEST_SUITE_P(
                                   "3\r\nthe area of the circle is 12.5664\r\nPress any key to continue . . . "}),
     case_name());
 
+// Backspace on an empty line rings the editor's bell: on the terminal it draws
+// on, never on standard error, which holds the failure line alone and whose
+// reader may be gone.
+struct bell_case {
+    std::string name;
+    errors_go_to errors;
+};
+
+std::ostream& operator<<(std::ostream& out, const bell_case& c) { return out << c.name; }
+
+class bell : public line_editor, public testing::WithParamInterface<bell_case> {};
+
+TEST_P(bell, rings_on_the_terminal_and_not_on_standard_error) {
+    const bell_case& row = GetParam();
+    standard_streams streams;
+    streams.errors = row.errors;
+    terminal_session session(session_parent::none, streams);
+    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+    session.type("\x7f");  // Backspace
+    EXPECT_TRUE(session.wait_for("\a"));
+    session.type("Q\n");
+    const int status = session.end_status();
+    ASSERT_NE(status, -1) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (row.errors == errors_go_to::file) {
+        EXPECT_EQ(session.errors_file(), "") << visible(session.errors_file());
+    }
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
+INSTANTIATE_TEST_SUITE_P(standard_error, bell,
+                         testing::Values(bell_case{"into_a_file", errors_go_to::file},
+                                         bell_case{"into_a_pipe_whose_reader_is_gone", errors_go_to::gone_reader}),
+                         case_name());
+
 TEST_F(line_editor, ctrl_l_draws_the_prompt_and_the_line_at_the_top_of_the_cleared_screen) {
     terminal_session session;
     ASSERT_TRUE(session.wait_for("enter your selection->"));

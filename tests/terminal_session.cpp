@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,13 +37,23 @@ bool readable_within(int fd, int timeout_ms) {
 struct program_files {
     int input = -1;
     int output = -1;
+    int errors = -1;
     bool non_blocking = false;  // the terminal's file description, shared by 0, 1 and 2
+    bool no_controlling_terminal = false;
 };
 
 [[noreturn]] void exec_program(program_files files) {
     if (files.non_blocking) fcntl(STDERR_FILENO, F_SETFL, fcntl(STDERR_FILENO, F_GETFL) | O_NONBLOCK);
+    if (files.no_controlling_terminal) {
+        // The session leader lets its terminal go; the hang-up that this
+        // sends to the terminal's foreground group (itself) is ignored.
+        signal(SIGHUP, SIG_IGN);
+        if (ioctl(STDIN_FILENO, TIOCNOTTY) != 0) _exit(126);
+        signal(SIGHUP, SIG_DFL);
+    }
     if (files.input >= 0) dup2(files.input, STDIN_FILENO);
     if (files.output >= 0) dup2(files.output, STDOUT_FILENO);
+    if (files.errors >= 0) dup2(files.errors, STDERR_FILENO);
     signal(SIGINT, SIG_DFL);
     signal(SIGPIPE, SIG_DFL);
     execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, static_cast<char*>(nullptr));
@@ -96,8 +107,15 @@ const int job_control_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGINT, SIGQUIT};
 terminal_session::terminal_session(session_parent parent, const standard_streams& streams) {
     program_files files;
     files.non_blocking = streams.non_blocking;
+    files.no_controlling_terminal = streams.no_controlling_terminal;
     if (streams.input_file) files.input = memory_file_holding(*streams.input_file);
     if (streams.output_to_file) files.output = output_file_ = memory_file_holding("");
+    if (streams.errors == errors_go_to::file) files.errors = errors_file_ = memory_file_holding("");
+    int gone_reader[2] = {-1, -1};
+    if (streams.errors == errors_go_to::gone_reader) {
+        if (pipe2(gone_reader, O_CLOEXEC) != 0) std::abort();
+        files.errors = gone_reader[1];
+    }
     int reports[2] = {-1, -1};
     int requests[2] = {-1, -1};
     if (parent != session_parent::none && (pipe2(reports, O_CLOEXEC) != 0 || pipe2(requests, O_CLOEXEC) != 0))
@@ -113,6 +131,10 @@ terminal_session::terminal_session(session_parent parent, const standard_streams
     }
     child_ = child_process(child);
     if (files.input >= 0) close(files.input);
+    if (gone_reader[0] >= 0) {
+        close(gone_reader[0]);  // the reader goes before the program can write
+        close(gone_reader[1]);
+    }
     program_ = child;
     if (parent != session_parent::none) {
         close(reports[1]);
@@ -132,6 +154,7 @@ terminal_session::~terminal_session() {
     close(master_);
     if (reports_ >= 0) close(reports_);
     if (output_file_ >= 0) close(output_file_);
+    if (errors_file_ >= 0) close(errors_file_);
 }
 
 void terminal_session::type(const std::string& keys) {
@@ -386,6 +409,8 @@ input_wait_watch::outcome input_wait_watch::look(std::chrono::steady_clock::time
 }
 
 std::string terminal_session::output_file() const { return file_contents(output_file_); }
+
+std::string terminal_session::errors_file() const { return file_contents(errors_file_); }
 
 bool terminal_session::running() {
     if (ended_) return false;

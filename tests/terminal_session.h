@@ -30,10 +30,19 @@
 
 enum class session_parent { none, job_control_shell, shell_putting_back_its_settings };
 
+// Standard error: the terminal, a file (`quorvane 2>file`, see errors_file()),
+// or a pipe whose reader has gone (`quorvane 2> >(exec true)`).
+enum class errors_go_to { terminal, file, gone_reader };
+
 struct standard_streams {
     std::optional<std::string> input_file;  // standard input: a file holding this text
     bool output_to_file = false;            // standard output: a file (see output_file())
     bool non_blocking = false;              // the terminal's file description left non-blocking
+    errors_go_to errors = errors_go_to::terminal;
+    // The terminal is no controlling terminal of the program's, as after
+    // `setsid quorvane` or under a process supervisor: /dev/tty cannot be
+    // opened, and no key at the terminal sends a signal.
+    bool no_controlling_terminal = false;
 };
 inline standard_streams input_from_file(const std::string& text) { return {text, false}; }
 inline standard_streams output_to_file() { return {std::nullopt, true}; }
@@ -126,6 +135,8 @@ public:
     pid_t program() const { return program_; }
     // Everything the program has written to the file of its standard output.
     std::string output_file() const;
+    // Everything the program has written to the file of its standard error.
+    std::string errors_file() const;
     bool running();
     // Waits for the program's end; gives the raw wait status, or -1 when it
     // has not ended within the time (it is killed with the session).
@@ -162,6 +173,7 @@ private:
     int reports_ = -1;     // from the shell: the program's id, then wait statuses
     int requests_ = -1;    // to the shell: one byte for each "fg"
     int output_file_ = -1;
+    int errors_file_ = -1;
     bool ended_ = false;
     int status_ = 0;
     std::string screen_;
