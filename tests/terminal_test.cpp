@@ -122,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(keys, pause_key,
                                          pause_key_case{"alt_and_a_key", "\x1bx"},
                                          pause_key_case{"two_byte_character", "\xC3\xA9"},
                                          pause_key_case{"four_byte_character", "\xF0\x9F\x98\x80"},
+                                         // the lowest lead byte, of a character no terminal sends
+                                         pause_key_case{"lowest_two_byte_lead_and_continuation", "\xC0\xB0"},
+                                         // Ctrl+Space and Backspace: special only to a terminal in line mode
+                                         pause_key_case{"nul", std::string(1, '\0')},
+                                         pause_key_case{"backspace", "\x7f"},
                                          // F12 with Ctrl, Alt and Shift: one of the longest keys
                                          pause_key_case{"function_key_with_modifiers", "\x1b[24;8~"},
                                          // each byte well inside the time that joins a key's bytes
