@@ -120,4 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
                      menu + repeated(invalid + menu, 300), 0}),
     case_name{});
 
+// The bound that stops a program that goes on writing: here a session whose
+// output is far longer than the bound given. The program is killed just past
+// the bound, before it has written all (it would wait on the full pipe).
+TEST(program_run, reads_no_further_than_just_past_its_bound) {
+    const std::string input = std::string(300, 'x') + "\n4\n";
+    const std::string transcript = menu + repeated(invalid + menu, 300);
+    const program_run run = run_program(input, 1000);
+    EXPECT_TRUE(run.cut_off);
+    EXPECT_GT(run.output.size(), 1000U);
+    EXPECT_LT(run.output.size(), 1000U + 4096);  // one read past the bound
+    EXPECT_TRUE(transcript.starts_with(run.output)) << "its output: " << visible(run.output.substr(0, 200));
+    EXPECT_EQ(run.status, -1);
+}
+
 }  // namespace
