@@ -348,15 +348,26 @@ struct clear_case {
 
 std::ostream& operator<<(std::ostream& out, const clear_case& c) { return out << c.name; }
 
-// A terminal of the test's own whose clear is longer than the program keeps
-// (128 bytes): compiled with tic into a folder that TERMINFO names.
+// Terminals of the test's own whose clear is longer than the program keeps
+// (128 bytes), or the longest it writes (127 bytes: one that fills all 128
+// may have been cut): compiled with tic into a folder that TERMINFO names.
 const std::string long_clear_terminal = "quorvane-long-clear";
+const std::string longest_written_clear_terminal = "quorvane-longest-written-clear";
+
+// ESC [H ESC [2J, then ESC [0m as often as given: 7 bytes and 4 for each. ESC
+// is written as given (\E in the terminal database's source).
+std::string clear_with_resets(int resets, const std::string& escape = "\x1b") {
+    std::string clear = escape + "[H" + escape + "[2J";
+    for (int i = 0; i < resets; ++i) clear += escape + "[0m";
+    return clear;
+}
 
 void make_long_clear_entry(const std::filesystem::path& folder) {
-    std::string clear_capability = "\\E[H\\E[2J";
-    for (int i = 0; i < 40; ++i) clear_capability += "\\E[0m";  // 168 bytes in all
     const std::filesystem::path source = folder / "entry.src";
-    std::ofstream(source) << long_clear_terminal << "|a clear too long to keep,\n\tclear=" << clear_capability << ",\n";
+    std::ofstream(source) << long_clear_terminal
+                          << "|a clear too long to keep,\n\tclear=" << clear_with_resets(40, "\\E") << ",\n"
+                          << longest_written_clear_terminal
+                          << "|the longest clear written,\n\tclear=" << clear_with_resets(30, "\\E") << ",\n";
     const std::string command = "tic -x -o '" + folder.string() + "' '" + source.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
@@ -398,7 +409,9 @@ INSTANTIATE_TEST_SUITE_P(term, clear_sequence,
                                          // which no emulator needs: written out, it would stand on the screen.
                                          clear_case{"vt100_without_its_delay", "vt100", "\x1b[H\x1b[J"},
                                          // Cut short, a sequence would do who knows what: a line end instead.
-                                         clear_case{"longer_than_kept", long_clear_terminal, "\r\n"}),
+                                         clear_case{"longer_than_kept", long_clear_terminal, "\r\n"},
+                                         clear_case{"longest_written", longest_written_clear_terminal,
+                                                    clear_with_resets(30)}),
                          case_name{});
 
 TEST_F(terminal, pause_takes_no_more_than_one_key_of_what_is_typed_at_once) {
