@@ -7,40 +7,20 @@
 #include "calculations.h"
 #include "console_stream.h"
 #include "quorvane.h"
+#include "screen_texts.h"
 
 namespace {
 
+// A screen: its texts (screen_texts.h: title, rule length, prompts, label)
+// and the result it computes from the numbers read.
 struct calculation_screen {
-    std::string_view title;
-    std::size_t rule_length;
-    std::array<std::string_view, 2> prompts;  // an empty prompt asks nothing
+    const calculation_texts& text;
     float (*result)(float first, float second);
-    std::string_view label;
 };
 
-constexpr calculation_screen circle_area_row{
-    "Quorvane v" QUORVANE_VERSION " Area of a Circle",
-    16,
-    {"enter the Radius of the circle->", ""},
-    [](float radius, float) { return circle_area(radius); },
-    "the area of the circle is ",
-};
-
-constexpr calculation_screen pythagorean_row{
-    "Quorvane v" QUORVANE_VERSION " Pythagorean Theorem",
-    17,
-    {"enter the length of side A->", "enter the length of side B->"},
-    hypotenuse_square,
-    "the square of the length of the hypotenuse is ",
-};
-
-constexpr calculation_screen triangle_area_row{
-    "Quorvane v" QUORVANE_VERSION " Area of a Triangle",
-    21,
-    {"enter the length of the base->", "enter the height of the triangle->"},
-    triangle_area,
-    "the area of the triangle is ",
-};
+constexpr calculation_screen circle_area_row{circle_area_text, [](float radius, float) { return circle_area(radius); }};
+constexpr calculation_screen pythagorean_row{pythagorean_text, hypotenuse_square};
+constexpr calculation_screen triangle_area_row{triangle_area_text, triangle_area};
 
 // Asks until a number is read into the value; false when the input ends
 // first. A text that is no number loses the rest of its line and the prompt
@@ -54,18 +34,19 @@ bool ask_number(std::string_view prompt, float& value) {
         }
         if (input_exhausted()) return false;
         discard_input_line();
-        write_line("Please enter a number");
+        write_line(not_a_number);
     }
 }
 
 void run_screen(const calculation_screen& screen) {
     clear_screen();
-    show_screen_frame(screen.title, screen.rule_length);
+    const calculation_texts& text = screen.text;
+    show_screen_frame(text.title, text.rule_length);
     std::array<float, 2> inputs{};
-    for (std::size_t i = 0; i < inputs.size() && !screen.prompts[i].empty(); ++i) {
-        if (!ask_number(screen.prompts[i], inputs[i])) return;  // the input ended: there is nothing to compute
+    for (std::size_t i = 0; i < inputs.size() && !text.prompts[i].empty(); ++i) {
+        if (!ask_number(text.prompts[i], inputs[i])) return;  // the input ended: there is nothing to compute
     }
-    write_result(screen.label, screen.result(inputs[0], inputs[1]));
+    write_result(text.label, screen.result(inputs[0], inputs[1]));
     pause_and_clear();
 }
 

@@ -9,6 +9,7 @@
 #include "descriptor_io.h"
 #include "number_text.h"
 #include "quorvane.h"
+#include "screen_texts.h"
 
 namespace {
 
@@ -105,6 +106,6 @@ void write_rule(std::size_t length) {
 void show_screen_frame(std::string_view title, std::size_t rule_length) {
     write_line(title);
     write_rule(rule_length);
-    write_line("View  Window  Help");
+    write_line(menu_bar);
     write_rule(rule_length);
 }

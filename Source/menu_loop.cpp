@@ -1,16 +1,20 @@
-// The program's entry: the main menu and the loop that dispatches on it.
+// The main menu and the loop that dispatches on it (main.cpp runs the loop).
 #include "console_stream.h"
 #include "quorvane.h"
+#include "screen_texts.h"
 
 char selection = '\0';
 
 void show_main_menu() {
-    show_screen_frame("Quorvane v" QUORVANE_VERSION " Main Menu", 17);
-    write_line("1) Area of a Circle");
-    write_line("\n2) Pythagorean Theorum");
-    write_line("\n3) Area of a Triangle");
-    write_line("\n4) Quit Progam");
-    write_prompt("\nenter your selection->");
+    show_screen_frame(main_menu_title, main_menu_rule_length);
+    // A blank line between the items, and before the prompt.
+    for (const calculation_texts& screen : calculation_screen_texts) {
+        write_line(screen.menu_line);
+        write_line("");
+    }
+    write_line(quit_menu_line);
+    write_line("");
+    write_prompt(selection_prompt);
     if (const auto read = read_selection()) selection = *read;
 }
 
@@ -47,7 +51,8 @@ int run_menu_loop() {
             selection = '4';
             break;
         default:
-            write_line("\n\nPlease enter either 1, 2, 3 or 4");
+            write_line("\n");
+            write_line(invalid_selection);
             pause_and_clear();
             break;
         }

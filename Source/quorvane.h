@@ -1,8 +1,12 @@
 // Quorvane: a small calculator for the text console.
 //
-// Every screen talks to the console through the primitives below and through
-// nothing else. The menu loop (menu_loop.cpp) is the program's entry; the three
-// calculation screens (calculation_screens.cpp) are one family driven by a table.
+// The screens write and read through the primitives below. Beside them, the
+// menu loop and the calculation screens ask the streams under the primitives
+// (console_stream.h) whether the input has ended; the screens drop the rest of
+// a line that held no number, and the loop writes the output out at its end.
+// main (main.cpp) runs the menu loop (menu_loop.cpp); the three calculation
+// screens (calculation_screens.cpp) are one family driven by a table. Their
+// texts are in screen_texts.h.
 #pragma once
 
 #include <cstddef>

@@ -21,6 +21,7 @@
 #include "descriptor_io.h"
 #include "key_press.h"
 #include "quorvane.h"
+#include "screen_texts.h"
 
 namespace {
 
@@ -132,7 +133,8 @@ void show_prompt_and_wait_for_key() {
         set_terminal_restorer(restore_terminal);
         enter_key_mode();
     }
-    output_bytes("Press any key to continue . . . ");
+    output_bytes(pause_line);
+    output_bytes(" ");
     flush_output();
     if (key_mode) {
         take_one_key();
@@ -201,7 +203,8 @@ void pause_and_clear() {
         show_prompt_and_wait_for_key();
         output_bytes("\n");
     } else {
-        output_bytes("Press any key to continue . . .\n");
+        output_bytes(pause_line);
+        output_bytes("\n");
     }
     clear_screen();
 }

@@ -11,38 +11,40 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "screen_texts.h"
+
 namespace {
 
-constexpr std::string_view menu =
-    "Quorvane v3.0rc2 Main Menu\n-----------------\nView  Window  Help\n-----------------\n"
-    "1) Area of a Circle\n\n2) Pythagorean Theorum\n\n3) Area of a Triangle\n\n4) Quit Progam\n\n"
-    "enter your selection->";
-constexpr std::string_view pause_and_clear = "Press any key to continue . . .\n\f";
+// The calculator's texts (screen_texts.h), put together once before the
+// session, as the floor writes each piece whole.
+std::string frame(std::string_view title, std::size_t rule) {
+    const std::string hyphens(rule, '-');
+    return "\f" + std::string(title) + "\n" + hyphens + "\n" + std::string(menu_bar) + "\n" + hyphens + "\n";
+}
+
+std::string main_menu() {
+    std::string text = frame(main_menu_title, main_menu_rule_length).substr(1);
+    for (const calculation_texts& screen : calculation_screen_texts) text += std::string(screen.menu_line) + "\n\n";
+    return text + std::string(quit_menu_line) + "\n\n" + std::string(selection_prompt);
+}
+
+const std::string menu = main_menu();
+const std::string pause_and_clear = std::string(pause_line) + "\n\f";
 
 struct screen {
-    std::string_view frame;
-    std::string_view prompts[2];
-    std::string_view label;
+    std::string frame;
+    const calculation_texts& text;
 };
 
-constexpr screen circle = {
-    "\fQuorvane v3.0rc2 Area of a Circle\n----------------\nView  Window  Help\n----------------\n",
-    {"enter the Radius of the circle->", ""},
-    "the area of the circle is "};
-constexpr screen pythagorean = {
-    "\fQuorvane v3.0rc2 Pythagorean Theorem\n-----------------\nView  Window  Help\n-----------------\n",
-    {"enter the length of side A->", "enter the length of side B->"},
-    "the square of the length of the hypotenuse is "};
-constexpr screen triangle = {
-    "\fQuorvane v3.0rc2 Area of a Triangle\n---------------------\nView  Window  Help\n---------------------\n",
-    {"enter the length of the base->", "enter the height of the triangle->"},
-    "the area of the triangle is "};
+const screen circle = {frame(circle_area_text.title, circle_area_text.rule_length), circle_area_text};
+const screen pythagorean = {frame(pythagorean_text.title, pythagorean_text.rule_length), pythagorean_text};
+const screen triangle = {frame(triangle_area_text.title, triangle_area_text.rule_length), triangle_area_text};
 
 bool is_white_space(char c) { return (c >= 0x09 && c <= 0x0D) || c == ' '; }
 
@@ -116,8 +118,8 @@ int main(int argc, char** argv) {
                                                            : triangle;
         put(s.frame);
         double numbers[2] = {0, 0};
-        for (std::size_t i = 0; i < 2 && !s.prompts[i].empty(); ++i) {
-            put(s.prompts[i]);
+        for (std::size_t i = 0; i < 2 && !s.text.prompts[i].empty(); ++i) {
+            put(s.text.prompts[i]);
             skip_white_space();
             ensure_ahead(64);  // the longest number of the session, with room
             float value = 0;
@@ -129,10 +131,10 @@ int main(int argc, char** argv) {
         const double b = numbers[1];
         const double result = &s == &circle ? a * a * 3.14159 : &s == &pythagorean ? a * a + b * b : a * 0.5 * b;
         char text[32];
-        put(s.label);
+        put(s.text.label);
         const double rounded = static_cast<float>(result);
-        put(std::string_view(
-            text, std::to_chars(text, text + sizeof text, rounded, std::chars_format::scientific, 16).ptr));
+        put(std::string_view(text,
+                             std::to_chars(text, text + sizeof text, rounded, std::chars_format::scientific, 16).ptr));
         put("\n");
         put(pause_and_clear);
     }

@@ -4,47 +4,50 @@
 // show no more screens than the input allows, and write nothing but the
 // program's own texts: the output is taken apart into them, and each result
 // line must carry a well-formed number text.
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console_stream.h"
 #include "memory_console.h"
 #include "quorvane.h"
+#include "screen_texts.h"
 
 namespace {
 
 std::string frame(std::string_view title, std::size_t rule) {
     const std::string hyphens(rule, '-');
-    return "\f" + std::string(title) + "\n" + hyphens + "\nView  Window  Help\n" + hyphens + "\n";
+    return "\f" + std::string(title) + "\n" + hyphens + "\n" + std::string(menu_bar) + "\n" + hyphens + "\n";
 }
 
-const std::string menu = frame("Quorvane v3.0rc2 Main Menu", 17).substr(1) +
-                         "1) Area of a Circle\n\n2) Pythagorean Theorum\n\n3) Area of a Triangle\n\n4) Quit Progam\n"
-                         "\nenter your selection->";
+std::string main_menu() {
+    std::string text = frame(main_menu_title, main_menu_rule_length).substr(1);
+    for (const calculation_texts& screen : calculation_screen_texts) text += std::string(screen.menu_line) + "\n\n";
+    return text + std::string(quit_menu_line) + "\n\n" + std::string(selection_prompt);
+}
 
-// The fixed texts, the longer of two with a common start first.
-const std::array<std::string, 12> fixed_texts = {
-    menu,
-    "\n\nPlease enter either 1, 2, 3 or 4\n",
-    "Press any key to continue . . .\n",
-    frame("Quorvane v3.0rc2 Area of a Circle", 16),
-    frame("Quorvane v3.0rc2 Pythagorean Theorem", 17),
-    frame("Quorvane v3.0rc2 Area of a Triangle", 21),
-    "\f",
-    "enter the Radius of the circle->",
-    "enter the length of side A->",
-    "enter the length of side B->",
-    "enter the length of the base->",
-    "enter the height of the triangle->",
-};
-const std::string_view number_again = "Please enter a number\n";
-const std::array<std::string_view, 3> result_labels = {
-    "the area of the circle is ",
-    "the square of the length of the hypotenuse is ",
-    "the area of the triangle is ",
-};
+const std::string menu = main_menu();
+
+// The fixed texts (screen_texts.h), longest first, so that of two with a
+// common start the longer is tried first.
+std::vector<std::string> program_texts() {
+    std::vector<std::string> texts = {menu, "\n\n" + std::string(invalid_selection) + "\n",
+                                      std::string(pause_line) + "\n", "\f"};
+    for (const calculation_texts& screen : calculation_screen_texts) {
+        texts.push_back(frame(screen.title, screen.rule_length));
+        for (const std::string_view prompt : screen.prompts) {
+            if (!prompt.empty()) texts.emplace_back(prompt);
+        }
+    }
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    return texts;
+}
+
+const std::vector<std::string> fixed_texts = program_texts();
+const std::string number_again = std::string(not_a_number) + "\n";
 
 bool starts(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
@@ -105,7 +108,8 @@ transcript take_apart(std::string_view output) {
             output.remove_prefix(number_again.size());
             known = true;
         }
-        for (const std::string_view label : result_labels) {
+        for (const calculation_texts& screen : calculation_screen_texts) {
+            const std::string_view label = screen.label;
             if (known || !starts(output, label)) continue;
             output.remove_prefix(label.size());
             const std::size_t end = output.find('\n');

@@ -41,3 +41,9 @@ inline std::string visible(std::string_view bytes) {
     }
     return text + "\"";
 }
+
+// True when the text holds the part; the failure shows both, as visible text.
+inline testing::AssertionResult holds(std::string_view text, std::string_view part) {
+    if (text.find(part) != std::string_view::npos) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "wanted " << visible(part) << "\nin " << visible(text);
+}

@@ -39,8 +39,8 @@ TEST(hostile_input, long_line_at_a_number_prompt_is_dropped_once) {
     // the line is dropped without being kept anywhere, and the next line is read.
     const std::string digits(std::size_t{1} << 20, '7');
     const program_run run = run_program("1\n" + digits + "\n2\n4\n");
-    EXPECT_EQ(count(run.output, "Please enter a number\n"), 1U);
-    EXPECT_EQ(count(run.output, "the area of the circle is 12.5664\n"), 1U);
+    EXPECT_EQ(count(run.output, bad_number), 1U);
+    EXPECT_EQ(count(run.output, circle_label + "12.5664\n"), 1U);
     EXPECT_LT(run.output.size(), 1000U);  // nothing of the line comes back
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
@@ -129,13 +129,12 @@ hung_up_run run_until_hang_up(const hang_up_case& c) {
         if (poll(&ready, 1, 10'000) <= 0 || read(report[0], &program, sizeof program) != sizeof program) std::abort();
     }
     close(report[0]);
-    const std::string awaited =
-        c.where == waiting_for::key_at_the_pause ? "Press any key to continue . . . " : "enter your selection->";
+    const std::string awaited = c.where == waiting_for::key_at_the_pause ? pause_at_terminal : selection_prompt_text;
     std::string screen;
     bool typed = c.where == waiting_for::line_at_the_menu;
     const auto give_up = std::chrono::steady_clock::now() + 10s;
     while (screen.find(awaited) == std::string::npos && std::chrono::steady_clock::now() < give_up) {
-        if (!typed && screen.find("enter your selection->") != std::string::npos) {
+        if (!typed && screen.find(selection_prompt_text) != std::string::npos) {
             typed = write(master, "x\n", 2) == 2;
         }
         pollfd ready = {master, POLLIN, 0};
@@ -271,8 +270,7 @@ TEST(terminal_fault, failed_write_in_the_line_editor_ends_the_program_with_the_t
     ASSERT_NE(run.status, -1) << "the program did not end";
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
     EXPECT_EQ(WEXITSTATUS(run.status), 2);
-    EXPECT_NE(run.errors.find("quorvane: cannot write to standard output: Input/output error\r\n"), std::string::npos)
-        << visible(run.errors);
+    EXPECT_TRUE(holds(run.errors, "quorvane: cannot write to standard output: Input/output error\r\n"));
     expect_same_modes(run.settings, fresh_terminal_settings());
 }
 
@@ -287,9 +285,9 @@ TEST(terminal_fault, failed_write_at_the_pause_ends_the_program_with_the_termina
 
 TEST(terminal_fault, write_held_by_the_terminal_and_interrupted_by_a_stop_is_retried) {
     terminal_session session(session_parent::job_control_shell);
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("x\n");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
     ASSERT_TRUE(session.wait_for_canonical(false));
     // Ctrl+S: the terminal holds all output from now on. The key ends the
     // pause; the menu then waits in the program's own write (the line editor
@@ -301,10 +299,9 @@ TEST(terminal_fault, write_held_by_the_terminal_and_interrupted_by_a_stop_is_ret
     ASSERT_TRUE(session.wait_for_stop());
     session.resume_in_foreground();
     session.type("\x11");  // Ctrl+Q: the output flows again
-    ASSERT_TRUE(
-        session.wait_for("Quorvane v3.0rc2 Main Menu\r\n-----------------\r\nView  Window  Help\r\n"
-                         "-----------------\r\n1) Area of a Circle\r\n"));
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(main_title + "\r\n" + main_rule + "\r\n" + menu_bar_text + "\r\n" + main_rule +
+                                 "\r\n" + circle_item + "\r\n"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("Q\n");
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));
@@ -324,14 +321,14 @@ TEST(terminal_fault, write_cut_short_by_a_stop_goes_on_where_it_stopped) {
         expected += bad_number + radius_prompt;
     }
     input += "2\n4\n";
-    expected += "the area of the circle is 12.5664\nPress any key to continue . . . \n" + clear + menu;
+    expected += circle_label + "12.5664\n" + pause_at_terminal + "\n" + clear + menu;
     setenv("TERM", "xterm", 1);
     terminal_session session(session_parent::job_control_shell, input_from_file(input));
     ASSERT_TRUE(blocked_in(session.program(), waiting_call::write));
     kill(session.program(), SIGTSTP);
     ASSERT_TRUE(session.wait_for_stop());
     session.resume_in_foreground();
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . ", 20s));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal, 20s));
     session.type("k");
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));

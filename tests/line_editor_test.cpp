@@ -37,9 +37,9 @@ std::string screen_until(terminal_session& session, const std::string& text) { r
 // the 4; the program then waits in its read of the next key, where a key or
 // a signal sent now reaches it.
 void type_34_and_left(terminal_session& session) {
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("1\n");
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+    ASSERT_TRUE(session.wait_for(radius_prompt));
     session.type("34" + left);
     ASSERT_TRUE(session.wait_for("4\b"));
     ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
@@ -73,39 +73,38 @@ TEST_P(edit_at_the_radius_prompt, gives_the_number_shown_and_leaves_only_what_fo
     const edit_case& row = GetParam();
     SCOPED_TRACE("keys: " + visible(row.keys));
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("1\n");
     ASSERT_TRUE(session.wait_for(xterm_clear));
     // The editor draws the prompt once it has the terminal; keys typed before
     // that would be echoed by the terminal itself, as for any program.
-    screen_until(session, "enter the Radius of the circle->");
+    screen_until(session, radius_prompt);
     session.type(row.keys + "\n");
-    const screen_text screen = play_on_screen(screen_until(session, "Press any key to continue . . . "));
+    const screen_text screen = play_on_screen(screen_until(session, pause_at_terminal));
     const std::vector<std::string> expected = {
-        "Quorvane v3.0rc2 Area of a Circle",
-        "----------------",
-        "View  Window  Help",
-        "----------------",
-        "enter the Radius of the circle->" + row.shown,  // the prompt once, the line as edited
-        "the area of the circle is " + row.area,
-        "Press any key to continue . . .",
+        circle_title,
+        circle_rule,
+        menu_bar_text,
+        circle_rule,
+        radius_prompt + row.shown,  // the prompt once, the line as edited
+        circle_label + row.area,
+        pause_text,
     };
     EXPECT_EQ(screen.lines, expected);
     EXPECT_EQ(screen.unknown, "");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
     session.type("x");
-    ASSERT_TRUE(session.wait_for(xterm_clear + "Quorvane v3.0rc2 Main Menu\r\n"));
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(xterm_clear + main_title + "\r\n"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("3\n");
     ASSERT_TRUE(session.wait_for(xterm_clear + row.next_screen + "\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    keys, edit_at_the_radius_prompt,
-    testing::Values(edit_case{"arrow_key", "2" + left + "1", "12", "452.389", "Quorvane v3.0rc2 Area of a Triangle"},
-                    // Tab is a blank between two items: the radius 1, and a 2 for the menu.
-                    edit_case{"tab", "1\t2", "1       2", "3.14159", "Quorvane v3.0rc2 Pythagorean Theorem"}),
-    case_name());
+INSTANTIATE_TEST_SUITE_P(keys, edit_at_the_radius_prompt,
+                         testing::Values(edit_case{"arrow_key", "2" + left + "1", "12", "452.389", triangle_title},
+                                         // Tab is a blank between two items: the radius 1, and a 2 for the menu.
+                                         edit_case{"tab", "1\t2", "1       2", "3.14159", pythagorean_title}),
+                         case_name());
 
 // The bytes at both ends of the range are keys like any other, at the menu
 // and at a number prompt: none ends the input, and no line typed is lost.
@@ -141,12 +140,12 @@ TEST_P(key_byte_at_a_prompt, is_a_key_and_the_program_goes_on) {
     setenv("LC_ALL", row.locale, 1);
     terminal_session session;
     unsetenv("LC_ALL");
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     if (row.at_the_radius_prompt) {
         session.type("1\n");
         ASSERT_TRUE(session.wait_for(xterm_clear));
-        screen_until(session, "enter the Radius of the circle->");
-        ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+        screen_until(session, radius_prompt);
+        ASSERT_TRUE(session.wait_for(radius_prompt));
     }
     session.type(row.before);
     ASSERT_TRUE(session.wait_for(row.before));
@@ -161,18 +160,15 @@ TEST_P(key_byte_at_a_prompt, is_a_key_and_the_program_goes_on) {
 
 INSTANTIATE_TEST_SUITE_P(
     bytes, key_byte_at_a_prompt,
-    testing::Values(key_byte_case{"menu_NUL", "C.UTF-8", false, "", std::string(1, '\0'), "1\n",
-                                  "1\r\n" + xterm_clear + "Quorvane v3.0rc2 Area of a Circle\r\n"},
-                    key_byte_case{"menu_0xFF_UTF_8", "C.UTF-8", false, "", "\xff", "1\n",
-                                  "\xff"
-                                  "1\r\n\r\n\r\nPlease enter either 1, 2, 3 or 4\r\nPress any key to continue . . . "},
-                    key_byte_case{"menu_0xFE_C", "C", false, "", "\xfe", "1\n",
-                                  "1\r\n" + xterm_clear + "Quorvane v3.0rc2 Area of a Circle\r\n"},
-                    key_byte_case{"radius_0xFF_C", "C", true, "2", "\xff", "3\n",
-                                  "the area of the circle is 28.2743\r\nPress any key to continue . . . "},
-                    key_byte_case{"radius_0xFE_UTF_8", "C.UTF-8", true, "2", "\xfe", "3\n",
-                                  "\xfe"
-                                  "3\r\nthe area of the circle is 12.5664\r\nPress any key to continue . . . "}),
+    testing::Values(
+        key_byte_case{"menu_NUL", "C.UTF-8", false, "", std::string(1, '\0'), "1\n",
+                      "1\r\n" + xterm_clear + circle_title + "\r\n"},
+        key_byte_case{"menu_0xFF_UTF_8", "C.UTF-8", false, "", "\xff", "1\n",
+                      std::string("\xff") + "1\r\n\r\n\r\n" + invalid_selection_text + "\r\n" + pause_at_terminal},
+        key_byte_case{"menu_0xFE_C", "C", false, "", "\xfe", "1\n", "1\r\n" + xterm_clear + circle_title + "\r\n"},
+        key_byte_case{"radius_0xFF_C", "C", true, "2", "\xff", "3\n", circle_label + "28.2743\r\n" + pause_at_terminal},
+        key_byte_case{"radius_0xFE_UTF_8", "C.UTF-8", true, "2", "\xfe", "3\n",
+                      std::string("\xfe") + "3\r\n" + circle_label + "12.5664\r\n" + pause_at_terminal}),
     case_name());
 
 // Backspace on an empty line rings the editor's bell: on the terminal it draws
@@ -192,7 +188,7 @@ TEST_P(bell, rings_on_the_terminal_and_not_on_standard_error) {
     standard_streams streams;
     streams.errors = row.errors;
     terminal_session session(session_parent::none, streams);
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
     session.type("\x7f");  // Backspace
     EXPECT_TRUE(session.wait_for("\a"));
@@ -214,47 +210,47 @@ INSTANTIATE_TEST_SUITE_P(standard_error, bell,
 
 TEST_F(line_editor, ctrl_l_draws_the_prompt_and_the_line_at_the_top_of_the_cleared_screen) {
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("1\n");
     ASSERT_TRUE(session.wait_for(xterm_clear));
-    screen_until(session, "enter the Radius of the circle->");
+    screen_until(session, radius_prompt);
     session.type("12");
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->12"));
+    ASSERT_TRUE(session.wait_for(radius_prompt + "12"));
     session.type("\x0c");  // Ctrl+L
     const screen_text screen = play_on_screen(screen_until(session, "->12"));
-    EXPECT_EQ(screen.lines, std::vector<std::string>{"enter the Radius of the circle->12"});
+    EXPECT_EQ(screen.lines, std::vector<std::string>{radius_prompt + "12"});
     EXPECT_EQ(screen.unknown, "");
     ASSERT_TRUE(session.wait_for("->12"));
     session.type("\n");
-    ASSERT_TRUE(session.wait_for("the area of the circle is 452.389\r\n"));
+    ASSERT_TRUE(session.wait_for(circle_label + "452.389\r\n"));
 }
 
 TEST_F(line_editor, up_recalls_earlier_lines_which_can_be_edited) {
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     // History: 3, then 5 once (the empty line and the second 5 are not kept).
     session.type("3\n");
-    ASSERT_TRUE(session.wait_for("enter the length of the base->"));
+    ASSERT_TRUE(session.wait_for(base_prompt));
     session.type("\n");
     session.type("5\n");
-    ASSERT_TRUE(session.wait_for("enter the height of the triangle->"));
+    ASSERT_TRUE(session.wait_for(height_prompt));
     session.type("5\n");
-    ASSERT_TRUE(session.wait_for("the area of the triangle is 12.5\r\n"));
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for(triangle_label + "12.5\r\n"));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
     session.type("x");
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type(up + up + "\n");  // 5, then 3: the triangle again
-    ASSERT_TRUE(session.wait_for(xterm_clear + "Quorvane v3.0rc2 Area of a Triangle\r\n"));
-    screen_until(session, "enter the length of the base->");
+    ASSERT_TRUE(session.wait_for(xterm_clear + triangle_title + "\r\n"));
+    screen_until(session, base_prompt);
     session.type(up + up + "0\n");  // 3, then 5, edited to 50
-    const screen_text screen = play_on_screen(screen_until(session, "enter the height of the triangle->"));
+    const screen_text screen = play_on_screen(screen_until(session, height_prompt));
     ASSERT_EQ(screen.lines.size(), 5U);  // from the line after the title
-    EXPECT_EQ(screen.lines[3], "enter the length of the base->50");
-    EXPECT_EQ(screen.lines[4], "enter the height of the triangle->");
+    EXPECT_EQ(screen.lines[3], base_prompt + "50");
+    EXPECT_EQ(screen.lines[4], height_prompt);
     EXPECT_EQ(screen.unknown, "");
-    ASSERT_TRUE(session.wait_for("enter the height of the triangle->"));
+    ASSERT_TRUE(session.wait_for(height_prompt));
     session.type("2\n");
-    ASSERT_TRUE(session.wait_for("the area of the triangle is 50\r\n"));
+    ASSERT_TRUE(session.wait_for(triangle_label + "50\r\n"));
 }
 
 struct end_of_input_case {
@@ -272,7 +268,7 @@ TEST_P(end_of_input_at_the_editor, ends_with_a_line_end_and_the_status) {
     const end_of_input_case& row = GetParam();
     SCOPED_TRACE("Ctrl+D after " + visible(row.keys_before));
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type(row.keys_before);
     ASSERT_TRUE(session.wait_for(row.prompt));
     session.type("\x04");
@@ -285,8 +281,7 @@ TEST_P(end_of_input_at_the_editor, ends_with_a_line_end_and_the_status) {
 
 INSTANTIATE_TEST_SUITE_P(ctrl_d, end_of_input_at_the_editor,
                          testing::Values(end_of_input_case{"at_the_menu", "", "", 0},
-                                         end_of_input_case{"at_a_number", "1\n", "enter the Radius of the circle->",
-                                                           1}),
+                                         end_of_input_case{"at_a_number", "1\n", radius_prompt, 1}),
                          case_name());
 
 class signal_while_editing : public line_editor, public testing::WithParamInterface<ending_signal_case> {};
@@ -314,7 +309,7 @@ TEST_F(line_editor, ctrl_c_at_a_terminal_left_non_blocking_ends_the_program_at_o
     // The program sleeps in poll until a key comes; Ctrl+C interrupts that
     // wait, and the editor acts on it then, not at the next key.
     terminal_session session(session_parent::none, non_blocking_terminal());
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     ASSERT_TRUE(blocked_in(session.program(), waiting_call::poll));
     session.type("\x03");
     const int status = session.end_status(3s);
@@ -335,13 +330,13 @@ TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_
     // A shell leaves the cursor at the start of a line after fg: the prompt
     // and the line are drawn again there, with no empty line before them.
     const screen_text redrawn = play_on_screen(screen_until(session, "->34"));
-    EXPECT_EQ(redrawn.lines, std::vector<std::string>{"enter the Radius of the circle->34"});
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));
+    EXPECT_EQ(redrawn.lines, std::vector<std::string>{radius_prompt + "34"});
+    ASSERT_TRUE(session.wait_for(radius_prompt + "34"));
     session.type("5\n");  // typed where the cursor was: 354
-    ASSERT_TRUE(session.wait_for("the area of the circle is 393692\r\n"));
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for(circle_label + "393692\r\n"));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
     session.type("x");
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     quit(session);
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
@@ -357,9 +352,9 @@ TEST_P(continue_while_editing, after_a_stop_that_the_editor_cannot_catch_redraws
     SCOPED_TRACE(GetParam() ? "stopped after a pause" : "stopped before any pause");
     terminal_session session(session_parent::shell_putting_back_its_settings);
     if (GetParam()) {
-        ASSERT_TRUE(session.wait_for("enter your selection->"));
+        ASSERT_TRUE(session.wait_for(selection_prompt_text));
         session.type("x\n");
-        ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+        ASSERT_TRUE(session.wait_for(pause_at_terminal));
         session.type("k");
     }
     ASSERT_NO_FATAL_FAILURE(type_34_and_left(session));
@@ -369,10 +364,10 @@ TEST_P(continue_while_editing, after_a_stop_that_the_editor_cannot_catch_redraws
     session.resume_in_foreground();
     ASSERT_TRUE(session.wait_for_canonical(false));
     const screen_text redrawn = play_on_screen(screen_until(session, "->34"));
-    EXPECT_EQ(redrawn.lines, std::vector<std::string>{"enter the Radius of the circle->34"});
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));
+    EXPECT_EQ(redrawn.lines, std::vector<std::string>{radius_prompt + "34"});
+    ASSERT_TRUE(session.wait_for(radius_prompt + "34"));
     session.type("5\n");
-    ASSERT_TRUE(session.wait_for("the area of the circle is 393692\r\n"));
+    ASSERT_TRUE(session.wait_for(circle_label + "393692\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(stopped, continue_while_editing, testing::Values(false, true),
@@ -384,13 +379,13 @@ TEST_F(line_editor, line_longer_than_the_input_buffer_is_read_whole) {
     // 65,535 blanks and 12: the line is handed over in two pieces, the number
     // spanning them; nothing of it is lost.
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("1\n");
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+    ASSERT_TRUE(session.wait_for(radius_prompt));
     session.type_reading_along(std::string(65535, ' ') + "12\n");
-    ASSERT_TRUE(session.wait_for("the area of the circle is 452.389\r\nPress any key to continue . . . ", 20s));
+    ASSERT_TRUE(session.wait_for(circle_label + "452.389\r\n" + pause_at_terminal, 20s));
     session.type("k");
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     quit(session);  // nothing of the line is left for the menu
 }
 
@@ -404,9 +399,8 @@ TEST_F(line_editor, is_not_used_when_the_output_is_not_the_terminal) {
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(session.output_file(), menu + "\f" + circle_frame + radius_prompt +
-                                         "the area of the circle is 12.5664\nPress any key to continue . . .\n\f" +
-                                         menu);
+    EXPECT_EQ(session.output_file(),
+              menu + "\f" + circle_frame + radius_prompt + circle_label + "12.5664\n" + pause_in_pipe + "\f" + menu);
 }
 
 // A person's own settings for the editor, in the file that INPUTRC names (as
@@ -442,10 +436,10 @@ private:
 TEST_F(inputrc, section_for_the_program_by_its_name_applies) {
     write_inputrc("$if quorvane\n\"\\C-t\": \"hello\"\n$endif\n");
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("\x14");  // Ctrl+T, which the file binds to the text hello
     ASSERT_TRUE(session.wait_for("hello"));
-    EXPECT_EQ(play_on_screen(session.screen()).lines.back(), "enter your selection->hello");
+    EXPECT_EQ(play_on_screen(session.screen()).lines.back(), selection_prompt_text + "hello");
     session.type("\x15");  // Ctrl+U: the line emptied again
     quit(session);
 }
@@ -466,7 +460,7 @@ TEST_P(completion, offers_no_file_name) {
     SCOPED_TRACE("inputrc: " + visible(GetParam().inputrc) + ", keys: " + visible(GetParam().keys));
     write_inputrc(GetParam().inputrc);
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type(GetParam().keys + "Q");
     const screen_text line = play_on_screen(screen_until(session, "Q"));
     ASSERT_EQ(line.lines, std::vector<std::string>{"Q"});
@@ -506,17 +500,17 @@ TEST_P(plain_terminal, lines_are_read_and_no_escape_sequence_is_written) {
         written += screen_until(session, text);
         return session.wait_for(text);
     };
-    ASSERT_TRUE(step("enter your selection->"));
+    ASSERT_TRUE(step(selection_prompt_text));
     session.type("1\n");
-    ASSERT_TRUE(step("1\r\n\r\nQuorvane v3.0rc2 Area of a Circle\r\n"));  // no clear: a line end
-    ASSERT_TRUE(step("enter the Radius of the circle->"));
+    ASSERT_TRUE(step("1\r\n\r\n" + circle_title + "\r\n"));  // no clear: a line end
+    ASSERT_TRUE(step(radius_prompt));
     session.type("2" + left + "1\n");
-    ASSERT_TRUE(step("the area of the circle is 452.389\r\n"));
-    ASSERT_TRUE(step("Press any key to continue . . . "));
+    ASSERT_TRUE(step(circle_label + "452.389\r\n"));
+    ASSERT_TRUE(step(pause_at_terminal));
     session.type("x");
-    ASSERT_TRUE(step("enter your selection->"));
+    ASSERT_TRUE(step(selection_prompt_text));
     session.type(up + up + "\n");  // 12, then 1
-    ASSERT_TRUE(step("enter the Radius of the circle->"));
+    ASSERT_TRUE(step(radius_prompt));
     session.type("\x04");
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));

@@ -15,6 +15,7 @@
 #include "number_text.h"
 #include "number_text_cases.h"
 #include "quorvane.h"
+#include "transcript.h"
 
 namespace {
 
@@ -30,15 +31,14 @@ INSTANTIATE_TEST_SUITE_P(values, number_text, known_number_texts(), case_name{})
 
 TEST(result_line, is_label_number_and_line_end) {
     console_fixture console("");
-    write_result("the area of the circle is ", 12.5663604736328125F);
-    EXPECT_EQ(console.output(), "the area of the circle is 12.5664\n");
+    write_result(circle_label, 12.5663604736328125F);
+    EXPECT_EQ(console.output(), circle_label + "12.5664\n");
 }
 
 TEST(screen_frame, has_rules_of_the_given_length) {
     console_fixture console("");
-    show_screen_frame("Quorvane v3.0rc2 Area of a Circle", 16);
-    EXPECT_EQ(console.output(),
-              "Quorvane v3.0rc2 Area of a Circle\n----------------\nView  Window  Help\n----------------\n");
+    show_screen_frame(circle_title, circle_area_text.rule_length);
+    EXPECT_EQ(console.output(), circle_title + "\n" + circle_rule + "\n" + menu_bar_text + "\n" + circle_rule + "\n");
 }
 
 // Every length is written whole: the screens' own, and rules longer than any
@@ -56,7 +56,7 @@ TEST_P(screen_frame_rule, is_never_shortened) {
     console_fixture console("");
     show_screen_frame("Title", GetParam().length);
     const std::string rule(GetParam().length, '-');
-    EXPECT_EQ(console.output(), "Title\n" + rule + "\nView  Window  Help\n" + rule + "\n");
+    EXPECT_EQ(console.output(), "Title\n" + rule + "\n" + menu_bar_text + "\n" + rule + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(lengths, screen_frame_rule,

@@ -10,6 +10,7 @@
 #include "console_stream.h"
 #include "quorvane.h"
 #include "run_program.h"
+#include "transcript.h"
 
 namespace {
 
@@ -31,15 +32,13 @@ TEST(output, waits_in_the_buffer_while_input_is_at_hand) {
 
 TEST(output, reaches_a_reader_on_a_pipe_before_the_program_waits) {
     running_program program;
-    ASSERT_TRUE(program.wait_for_output_ending("4) Quit Progam\n\nenter your selection->", 5s));
+    ASSERT_TRUE(program.wait_for_output_ending(quit_line_text + "\n\n" + selection_prompt_text, 5s));
     program.type("1\n");
-    ASSERT_TRUE(program.wait_for_output_ending("\nenter the Radius of the circle->", 5s));
+    ASSERT_TRUE(program.wait_for_output_ending("\n" + radius_prompt, 5s));
     program.type("2\n");
-    ASSERT_TRUE(program.wait_for_output_ending("\nenter your selection->", 5s));
-    EXPECT_NE(program.output().find("enter the Radius of the circle->the area of the circle is 12.5664\n"
-                                    "Press any key to continue . . .\n\fQuorvane v3.0rc2 Main Menu\n"),
-              std::string::npos)
-        << "the output: " << visible(program.output());
+    ASSERT_TRUE(program.wait_for_output_ending("\n" + selection_prompt_text, 5s));
+    EXPECT_TRUE(
+        holds(program.output(), radius_prompt + circle_label + "12.5664\n" + pause_in_pipe + "\f" + main_title + "\n"));
     const std::string before_the_end = program.output();
     EXPECT_EQ(program.finish(), 0);
     EXPECT_EQ(program.output(), before_the_end + "\n");  // the end of input adds its line end

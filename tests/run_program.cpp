@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "case_name.h"
 #include "terminal_session.h"
@@ -25,7 +26,7 @@ struct spawned {
     int errors_fd;  // the read end of its standard error
 };
 
-spawned spawn_program() {
+spawned spawn_program(const std::vector<std::string>& command = {QUORVANE_PROGRAM}) {
     int to_child[2], from_child[2], errors_from_child[2];
     if (pipe(to_child) != 0 || pipe(from_child) != 0 || pipe(errors_from_child) != 0) std::abort();
     posix_spawn_file_actions_t actions;
@@ -35,7 +36,7 @@ spawned spawn_program() {
     posix_spawn_file_actions_adddup2(&actions, errors_from_child[1], 2);
     for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], errors_from_child[0], errors_from_child[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
-    child_process child = start_program(&actions);
+    child_process child = start_command(command, &actions);
     close(to_child[0]);
     close(from_child[1]);
     close(errors_from_child[1]);
@@ -79,6 +80,11 @@ std::string file_contents(int fd) {
 }
 
 child_process start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored) {
+    return start_command({QUORVANE_PROGRAM}, actions, sigpipe_ignored);
+}
+
+child_process start_command(const std::vector<std::string>& command, posix_spawn_file_actions_t* actions,
+                            bool sigpipe_ignored) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t default_signals;
@@ -92,10 +98,11 @@ child_process start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ig
     // A group of its own: what it starts is ended with it.
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    char program[] = QUORVANE_PROGRAM;
-    char* argv[] = {program, nullptr};
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     pid_t child = 0;
-    if (posix_spawn(&child, program, actions, &attributes, argv, environ) != 0) std::abort();
+    if (posix_spawn(&child, argv[0], actions, &attributes, argv.data(), environ) != 0) std::abort();
     posix_spawn_file_actions_destroy(actions);
     posix_spawnattr_destroy(&attributes);
     return child_process(child);
@@ -108,7 +115,11 @@ int wait_for_end(child_process& child, std::chrono::milliseconds limit) {
 }
 
 program_run run_program(std::string_view input, std::size_t bound) {
-    spawned program = spawn_program();
+    return run_command({QUORVANE_PROGRAM}, input, bound);
+}
+
+program_run run_command(const std::vector<std::string>& command, std::string_view input, std::size_t bound) {
+    spawned program = spawn_program(command);
     std::thread feeder([fd = program.input_fd, input] {
         std::string_view left = input;
         while (!left.empty()) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "child_process.h"
 
@@ -30,6 +31,9 @@ constexpr std::size_t output_bound = std::size_t{16} << 20;
 // killed at once: it is going on for ever, as a rule, and waiting would only
 // take the time limit.
 program_run run_program(std::string_view input, std::size_t bound = output_bound);
+// The same for another command: its path and its arguments.
+program_run run_command(const std::vector<std::string>& command, std::string_view input,
+                        std::size_t bound = output_bound);
 
 // The wait status of a program that exited with the code.
 constexpr int exited(int code) { return code << 8; }
@@ -49,6 +53,8 @@ std::string file_contents(int fd);
 // destroys) and SIGPIPE at its default, or ignored as some parents leave it,
 // in a process group of its own.
 child_process start_program(posix_spawn_file_actions_t* actions, bool sigpipe_ignored = false);
+child_process start_command(const std::vector<std::string>& command, posix_spawn_file_actions_t* actions,
+                            bool sigpipe_ignored = false);
 
 // Waits up to ten seconds for the child to end; its raw wait status, or -1
 // when it did not end. Either way the child, and all it started, is then

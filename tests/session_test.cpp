@@ -11,19 +11,14 @@
 
 namespace {
 
-const std::string paused_then_cleared = "Press any key to continue . . .\n\f";
-const std::string invalid = "\n\nPlease enter either 1, 2, 3 or 4\n" + paused_then_cleared;
+const std::string paused_then_cleared = pause_in_pipe + "\f";
+const std::string invalid = "\n\n" + invalid_selection_text + "\n" + paused_then_cleared;
 
-std::string frame(const std::string& title, std::size_t rule) { return "\f" + screen_frame(title, rule); }
 const std::string circle = "\f" + circle_frame + radius_prompt;
-const std::string pythagorean = frame("Quorvane v3.0rc2 Pythagorean Theorem", 17) + "enter the length of side A->";
-const std::string side_b = "enter the length of side B->";
-const std::string triangle = frame("Quorvane v3.0rc2 Area of a Triangle", 21) + "enter the length of the base->";
-const std::string height = "enter the height of the triangle->";
+const std::string pythagorean = "\f" + screen_frame(pythagorean_text) + side_a_prompt;
+const std::string triangle = "\f" + screen_frame(triangle_area_text) + base_prompt;
 
-std::string circle_result(const std::string& number) {
-    return "the area of the circle is " + number + "\n" + paused_then_cleared;
-}
+std::string circle_result(const std::string& number) { return circle_label + number + "\n" + paused_then_cleared; }
 
 std::string repeated(const std::string& text, int times) {
     std::string all;
@@ -64,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         session_case{"circle_from_one_line_then_quit", "12\n4\n", menu + circle + circle_result("12.5664") + menu, 0},
         session_case{"quit_with_Q", "Q\n", menu, 0},
         session_case{"every_screen_by_letter", "C 1\nP 3 4\nT\n7\n3\n4\n",
-                     menu + circle + circle_result("3.14159") + menu + pythagorean + side_b +
-                         "the square of the length of the hypotenuse is 25\n" + paused_then_cleared + menu + triangle +
-                         height + "the area of the triangle is 10.5\n" + paused_then_cleared + menu,
+                     menu + circle + circle_result("3.14159") + menu + pythagorean + side_b_prompt + hypotenuse_label +
+                         "25\n" + paused_then_cleared + menu + triangle + height_prompt + triangle_label + "10.5\n" +
+                         paused_then_cleared + menu,
                      0},
         session_case{"lower_case_q_is_invalid", "q\n4\n", menu + invalid + menu, 0},
         session_case{"leftover_x_is_the_next_selection", "9x\n4\n", menu + invalid + menu + invalid + menu, 0},
@@ -107,12 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                          radius_prompt + circle_result("12.5664") + menu,
                      0},
         session_case{"rest_of_a_number_is_the_next_number", "3\n1.2.3\n4\n",
-                     menu + triangle + height + "the area of the triangle is 0.18\n" + paused_then_cleared + menu, 0},
+                     menu + triangle + height_prompt + triangle_label + "0.18\n" + paused_then_cleared + menu, 0},
         session_case{"end_of_input_at_the_menu", "", menu + "\n", 0},
         session_case{"end_of_input_after_white_space", "  \n\n", menu + "\n", 0},
-        session_case{"end_of_input_at_a_prompt", "2\n3\n", menu + pythagorean + side_b + "\n", 1},
-        session_case{"end_of_input_after_a_bad_number", "1\nabc",
-                     menu + circle + bad_number + "enter the Radius of the circle->\n", 1},
+        session_case{"end_of_input_at_a_prompt", "2\n3\n", menu + pythagorean + side_b_prompt + "\n", 1},
+        session_case{"end_of_input_after_a_bad_number", "1\nabc", menu + circle + bad_number + radius_prompt + "\n", 1},
         session_case{"number_ended_by_end_of_input", "1\n2", menu + circle + circle_result("12.5664") + menu + "\n", 0},
         // About 80,000 bytes written before the program next waits for input:
         // more than its output buffer holds at once.
@@ -132,6 +126,27 @@ TEST(program_run, reads_no_further_than_just_past_its_bound) {
     EXPECT_LT(run.output.size(), 1000U + 4096);  // one read past the bound
     EXPECT_TRUE(transcript.starts_with(run.output)) << "its output: " << visible(run.output.substr(0, 200));
     EXPECT_EQ(run.status, -1);
+}
+
+// Every calculation screen of the menu, chosen by the digit its menu line
+// begins with: its frame, each of its prompts once and its label, then the
+// pause and the menu. A screen whose texts are in the table but that the menu
+// does not reach fails here.
+TEST(every_screen, is_reached_by_its_digit_and_shows_its_texts) {
+    for (const calculation_texts& screen : calculation_screen_texts) {
+        SCOPED_TRACE(std::string(screen.menu_line));
+        std::string input = std::string(1, screen.menu_line[0]) + "\n";
+        std::string asked = menu + "\f" + screen_frame(screen);
+        for (const std::string_view prompt : screen.prompts) {
+            if (prompt.empty()) continue;
+            input += "1\n";
+            asked += std::string(prompt);
+        }
+        const program_run run = run_program(input + "4\n");
+        EXPECT_TRUE(holds(run.output, asked + std::string(screen.label)));
+        EXPECT_TRUE(run.output.ends_with("\n" + paused_then_cleared + menu)) << visible(run.output);
+        EXPECT_EQ(run.status, 0);
+    }
 }
 
 }  // namespace

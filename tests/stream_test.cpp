@@ -110,15 +110,15 @@ outcome typed_session(const standard_streams& streams) {
     outcome run;
     // At a terminal left non-blocking, the program waits for it in poll.
     const waiting_call waiting_in = streams.non_blocking ? waiting_call::poll : waiting_call::read;
-    run.waited = session.wait_for("enter your selection->") && blocked_in(session.program(), waiting_in);
+    run.waited = session.wait_for(selection_prompt_text) && blocked_in(session.program(), waiting_in);
     if (!run.waited) {
         run.status = session.end_status();  // it did not wait for the person
         return run;
     }
     session.type("12\n");
-    if (session.wait_for("Press any key to continue . . . ") && blocked_in(session.program(), waiting_call::read)) {
+    if (session.wait_for(pause_at_terminal) && blocked_in(session.program(), waiting_call::read)) {
         session.type("k");
-        if (session.wait_for("enter your selection->")) session.type("4\n");
+        if (session.wait_for(selection_prompt_text)) session.type("4\n");
     }
     run.status = session.end_status();
     session.more_within(100ms);

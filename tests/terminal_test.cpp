@@ -38,25 +38,25 @@ protected:
 
 TEST_F(terminal, menu_prompt_is_on_screen_while_the_program_waits) {
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("\r\n\r\nenter your selection->"));
+    ASSERT_TRUE(session.wait_for("\r\n\r\n" + selection_prompt_text));
     EXPECT_EQ(session.more_within(200ms), "");
     EXPECT_TRUE(session.running());
 }
 
 TEST_F(terminal, pause_waits_for_one_key_which_is_not_a_selection) {
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("1\n");
-    ASSERT_TRUE(session.wait_for(xterm_clear + "Quorvane v3.0rc2 Area of a Circle\r\n"));
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+    ASSERT_TRUE(session.wait_for(xterm_clear + circle_title + "\r\n"));
+    ASSERT_TRUE(session.wait_for(radius_prompt));
     session.type("2\n");
-    ASSERT_TRUE(session.wait_for("2\r\nthe area of the circle is 12.5664\r\nPress any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for("2\r\n" + circle_label + "12.5664\r\n" + pause_at_terminal));
     const termios waiting = session.settings();
     EXPECT_EQ(waiting.c_lflag & (ICANON | ECHO), 0U);
     EXPECT_EQ(session.more_within(300ms), "");  // it waits
     session.type("x");                          // one key, no Enter
-    ASSERT_TRUE(session.wait_for("\r\n" + xterm_clear + "Quorvane v3.0rc2 Main Menu\r\n"));
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for("\r\n" + xterm_clear + main_title + "\r\n"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     EXPECT_EQ(session.more_within(300ms), "");  // the x was not taken as a selection
     session.type("Q\n");
     ASSERT_TRUE(WIFEXITED(session.end_status()));
@@ -79,9 +79,9 @@ class pause_key : public terminal, public testing::WithParamInterface<pause_key_
 // key, or a note on where it went wrong.
 std::string after_the_key_at_the_pause(const pause_key_case& row) {
     terminal_session session;
-    if (!session.wait_for("enter your selection->")) return "no menu";
+    if (!session.wait_for(selection_prompt_text)) return "no menu";
     session.type("x\n");
-    if (!session.wait_for("Press any key to continue . . . ") || !blocked_in(session.program(), waiting_call::read)) {
+    if (!session.wait_for(pause_at_terminal) || !blocked_in(session.program(), waiting_call::read)) {
         return "no wait at the pause";
     }
     if (row.apart.count() == 0) {
@@ -92,7 +92,7 @@ std::string after_the_key_at_the_pause(const pause_key_case& row) {
             session.type(row.key.substr(byte, 1));
         }
     }
-    if (!session.wait_for("enter your selection->")) return "no menu after the key";
+    if (!session.wait_for(selection_prompt_text)) return "no menu after the key";
     session.type("Q\n");
     const int status = session.end_status(3s);
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "no quit with status 0";
@@ -138,12 +138,12 @@ INSTANTIATE_TEST_SUITE_P(keys, pause_key,
 // the menu.
 TEST_F(terminal, byte_beginning_no_character_at_the_pause_leaves_the_next_key) {
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("x\n");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
     ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
     session.type("\xffQ\n");
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     const int status = session.end_status(3s);
     EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the program did not quit on the Q typed behind the key: status " << status << ", then "
@@ -162,11 +162,11 @@ TEST_F(terminal, keys_typed_ahead_of_the_pause_are_kept_for_it_and_after_it) {
     // All of it is waiting at the terminal before the pause sets its key mode,
     // and the Q still waits when the pause gives the terminal back.
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("x\nkQ\n");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
-    ASSERT_TRUE(session.wait_for("\r\n" + xterm_clear + "Quorvane v3.0rc2 Main Menu\r\n"));
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
+    ASSERT_TRUE(session.wait_for("\r\n" + xterm_clear + main_title + "\r\n"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -176,13 +176,13 @@ TEST_F(terminal, keys_typed_ahead_of_the_pause_are_kept_for_it_and_after_it) {
 
 TEST_F(terminal, pauses_leave_no_descriptor_open) {
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     const std::size_t before = open_descriptors(session.program());
     for (int pause = 0; pause < 3; ++pause) {
         session.type("x\n");
-        ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+        ASSERT_TRUE(session.wait_for(pause_at_terminal));
         session.type("k");
-        ASSERT_TRUE(session.wait_for("enter your selection->"));
+        ASSERT_TRUE(session.wait_for(selection_prompt_text));
     }
     EXPECT_EQ(open_descriptors(session.program()), before);
 }
@@ -198,9 +198,7 @@ TEST_F(terminal, pause_waits_for_a_key_when_only_the_output_is_the_terminal) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     session.more_within(100ms);
-    EXPECT_EQ(session.screen(), on_terminal(menu +
-                                            "\n\nPlease enter either 1, 2, 3 or 4\n"
-                                            "Press any key to continue . . . \n" +
+    EXPECT_EQ(session.screen(), on_terminal(menu + "\n\n" + invalid_selection_text + "\n" + pause_at_terminal + "\n" +
                                             xterm_clear + menu));
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
@@ -258,8 +256,7 @@ TEST_F(terminal, pause_gives_back_every_signal_action_it_found) {
     close(report[1]);
     std::string screen;
     const auto give_up = std::chrono::steady_clock::now() + 10s;
-    while (screen.find("Press any key to continue . . . ") == std::string::npos &&
-           std::chrono::steady_clock::now() < give_up) {
+    while (screen.find(pause_at_terminal) == std::string::npos && std::chrono::steady_clock::now() < give_up) {
         pollfd ready = {master, POLLIN, 0};
         char chunk[256];
         if (poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN) != 0) {
@@ -288,9 +285,9 @@ TEST_P(signal_at_the_pause, ends_the_program_by_it_with_the_settings_restored) {
     const rlimit no_core = {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);  // Ctrl+\ would leave a core file
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("q\n");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
     EXPECT_EQ(session.settings().c_lflag & ICANON, 0U);
     if (row.key.empty()) {
         kill(session.program(), row.signal_number);
@@ -313,15 +310,15 @@ INSTANTIATE_TEST_SUITE_P(ending_signals, signal_at_the_pause,
 
 TEST_F(terminal, end_of_input_is_final) {
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("1\n");
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->"));
+    ASSERT_TRUE(session.wait_for(radius_prompt));
     // In the line editor Ctrl+D ends the input only on an empty line; on a line
     // with text it deletes the character under the cursor (here: none).
     session.type("2\x04\n");
-    ASSERT_TRUE(session.wait_for("the area of the circle is 12.5664\r\nPress any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for(circle_label + "12.5664\r\n" + pause_at_terminal));
     session.type("k");
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("\x04");  // the menu finds the input ended, and asks nobody again
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));
@@ -330,7 +327,7 @@ TEST_F(terminal, end_of_input_is_final) {
 
 TEST_F(terminal, quit_ends_without_pausing_or_clearing) {
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("4\n");
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));
@@ -386,16 +383,15 @@ TEST_P(clear_sequence, is_written_whole_or_not_at_all) {
     setenv("TERM", row.term.c_str(), 1);
     terminal_session session;
     unsetenv("TERMINFO");
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("x\n");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
     session.type("k");
-    ASSERT_TRUE(session.wait_for("Quorvane v3.0rc2 Main Menu\r\n"));
+    ASSERT_TRUE(session.wait_for(main_title + "\r\n"));
     const std::string& screen = session.screen();
-    const std::string expected =
-        "Press any key to continue . . . \r\n" + row.written + "Quorvane v3.0rc2 Main Menu\r\n";
-    EXPECT_NE(screen.find(expected), std::string::npos) << visible(screen.substr(screen.rfind("Press any key")));
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    const std::string expected = pause_at_terminal + "\r\n" + row.written + main_title + "\r\n";
+    EXPECT_TRUE(holds(screen.substr(screen.rfind(pause_text)), expected));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("Q\n");
     const int status = session.end_status();
     std::filesystem::remove_all(folder);  // only now: the program looks its terminal up at its first clear
@@ -418,12 +414,12 @@ TEST_F(terminal, pause_takes_no_more_than_one_key_of_what_is_typed_at_once) {
     // Sixteen bytes of an escape sequence that never ends are as much as the
     // pause takes for one key; the Q after them is the next selection.
     terminal_session session;
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("x\n");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
     ASSERT_TRUE(session.wait_for_canonical(false));
     session.type("\x1b[" + std::string(14, '1') + "Q\n");
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     const int status = session.end_status();
     ASSERT_NE(status, -1) << "the Q was not taken at the menu";
     ASSERT_TRUE(WIFEXITED(status));
@@ -433,9 +429,9 @@ TEST_F(terminal, pause_takes_no_more_than_one_key_of_what_is_typed_at_once) {
 // An invalid selection, then the wait until the pause waits in key mode for
 // its key, in its read.
 void wait_in_the_pause(terminal_session& session) {
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("x\n");
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
     ASSERT_TRUE(session.wait_for_canonical(false));
     ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
 }
@@ -445,8 +441,8 @@ void wait_in_the_pause(terminal_session& session) {
 // taken as a selection.
 void end_the_pause_and_quit(terminal_session& session) {
     session.type("k");
-    ASSERT_TRUE(session.wait_for("\r\n" + xterm_clear + "Quorvane v3.0rc2 Main Menu\r\n"));
-    ASSERT_TRUE(session.wait_for("enter your selection->"));
+    ASSERT_TRUE(session.wait_for("\r\n" + xterm_clear + main_title + "\r\n"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("Q\n");
     const int status = session.end_status();
     ASSERT_TRUE(WIFEXITED(status));
