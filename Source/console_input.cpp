@@ -70,6 +70,8 @@ void attach_input(int fd) {
     editing = -1;
 }
 
+int input_descriptor() { return input_fd; }
+
 int peek_input_byte() {
     if (input_next == input_end && !refill_input()) return -1;
     return static_cast<unsigned char>(input_buffer[input_next]);

@@ -32,6 +32,7 @@ void output_bytes(std::string_view bytes);
 void flush_output();
 bool output_is_terminal();
 int output_descriptor();
+int input_descriptor();
 // For the line editor, which draws the prompt itself: takes the bytes after the
 // last line end out of the buffer and gives them NUL-terminated (valid until
 // the next call); everything before them is written out.

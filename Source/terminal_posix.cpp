@@ -1,10 +1,15 @@
 // Clearing and pausing on a POSIX system.
 //
 // On a terminal: the terminal's own sequence clears it, and the pause waits
-// for one key at the controlling terminal with line buffering and echo off,
-// restoring the terminal's settings on every way out. Elsewhere (a file or a
-// pipe) a form feed marks the clearing and the pause prompt is written without
-// waiting.
+// for one key with line buffering and echo off, restoring the terminal's
+// settings on every way out. The key is typed where the answers are: at
+// standard input when that is a terminal, else at the controlling terminal
+// (the input a pipe or a file). Where neither can be waited at (a pipe into a
+// program with no controlling terminal, as under setsid or a supervisor), the
+// pause line is written without waiting and nothing is cleared: a line end
+// parts the screens, so that no result is wiped before anyone could read it.
+// Elsewhere (a file or a pipe) a form feed marks the clearing and the pause
+// prompt is written without waiting.
 #include <fcntl.h>
 #include <poll.h>
 #include <termcap.h>
@@ -28,25 +33,87 @@ namespace {
 // How long the bytes of one key may trail its first byte.
 constexpr int key_gap_ms = 50;
 
+// The pause line at a terminal, the cursor a blank behind it.
+void write_pause_prompt() {
+    output_bytes(pause_line);
+    output_bytes(" ");
+}
+
+// The terminal the pause takes its key at: standard input when that is a
+// terminal, else the controlling terminal, opened for the pause alone. -1
+// when there is none.
+int open_key_terminal() {
+    if (isatty(input_descriptor()) != 0) return input_descriptor();
+    return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+void close_key_terminal(int fd) {
+    if (fd >= 0 && fd != input_descriptor()) close(fd);
+}
+
+// Whether a pause on this terminal can wait for a key: asked once, at the
+// first clear or pause.
+int key_terminal_found = -1;
+
+bool key_terminal_exists() {
+    if (key_terminal_found < 0) {
+        const int terminal = open_key_terminal();
+        key_terminal_found = terminal >= 0 ? 1 : 0;
+        close_key_terminal(terminal);
+    }
+    return key_terminal_found == 1;
+}
+
 int tty_fd = -1;
 termios saved_settings;
 
-void restore_terminal() { tcsetattr(tty_fd, TCSANOW, &saved_settings); }
+// Key mode is on from enter_key_mode() to restore_terminal(). Both happen
+// only while the signals below are blocked, and the handlers are installed
+// and given back inside the same blocked stretches: a handler runs only while
+// key mode is on, and a signal that comes while key mode is set up or torn
+// down waits until it is done, then takes the action it would have taken
+// without the pause (a stop then finds the terminal as it was found).
+volatile sig_atomic_t key_mode_on = 0;
+// A continue while key mode is on: the pause line is drawn again.
+volatile sig_atomic_t continued = 0;
 
-// Key mode stays on until restore_terminal(); a failed read or write on the
-// way restores it too.
+void restore_terminal() {
+    key_mode_on = 0;
+    tcsetattr(tty_fd, TCSANOW, &saved_settings);
+}
+
+// The terminal in the background (after `quorvane &`) stops the program at
+// the change (SIGTTOU) until fg, then the change is made.
 void enter_key_mode() {
     termios raw = saved_settings;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(tty_fd, TCSANOW, &raw);
+    while (tcsetattr(tty_fd, TCSANOW, &raw) != 0 && errno == EINTR) {
+    }
+    key_mode_on = 1;
 }
 
 const int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 struct sigaction previous_actions[4];
 struct sigaction previous_stop_action;
 struct sigaction previous_continue_action;
+
+// The signals whose handlers touch the terminal; each handler runs with all
+// of them blocked.
+sigset_t terminal_signals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal_number : ending_signals) sigaddset(&signals, signal_number);
+    sigaddset(&signals, SIGTSTP);
+    sigaddset(&signals, SIGCONT);
+    return signals;
+}
+
+void block_terminal_signals(sigset_t* previous) {
+    const sigset_t signals = terminal_signals();
+    sigprocmask(SIG_BLOCK, &signals, previous);
+}
 
 void raise_now(int signal_number) {
     sigset_t just_this;
@@ -59,7 +126,7 @@ void raise_now(int signal_number) {
 
 // The signal ends the program as it would have, with the terminal restored.
 void on_ending_signal(int signal_number) {
-    restore_terminal();
+    if (key_mode_on != 0) restore_terminal();
     raise_now(signal_number);
 }
 
@@ -73,8 +140,8 @@ void install(int signal_number, void (*handler)(int), struct sigaction* previous
     if (current.sa_handler == SIG_IGN) return;
     struct sigaction action = {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGCONT);  // after Ctrl+Z: first the stop handler, then the continue
+    // After Ctrl+Z: first the stop handler, then the continue.
+    action.sa_mask = terminal_signals();
     sigaction(signal_number, &action, nullptr);
 }
 
@@ -82,11 +149,15 @@ void install(int signal_number, void (*handler)(int), struct sigaction* previous
 // the settings the terminal has then (a `stty` typed meanwhile stays).
 void on_stop_signal(int signal_number) {
     const int saved_errno = errno;
-    restore_terminal();
-    raise_now(signal_number);
-    install(SIGTSTP, on_stop_signal, nullptr);
-    tcgetattr(tty_fd, &saved_settings);
-    enter_key_mode();
+    if (key_mode_on == 0) {
+        raise_now(signal_number);
+    } else {
+        restore_terminal();
+        raise_now(signal_number);
+        install(SIGTSTP, on_stop_signal, nullptr);
+        tcgetattr(tty_fd, &saved_settings);
+        enter_key_mode();
+    }
     errno = saved_errno;
 }
 
@@ -94,7 +165,10 @@ void on_stop_signal(int signal_number) {
 // which a shell may have put back its own settings: key mode again.
 void on_continue_signal(int /*signal_number*/) {
     const int saved_errno = errno;
-    enter_key_mode();
+    if (key_mode_on != 0) {
+        enter_key_mode();
+        continued = 1;
+    }
     errno = saved_errno;
 }
 
@@ -104,11 +178,18 @@ bool byte_within(int timeout_ms) {
 }
 
 // Reads one byte; false on hang-up. Interrupted reads go on; a failed read
-// ends the program.
+// ends the program. After a stop and fg the shell has written on the screen:
+// the pause line is drawn again where the shell left the cursor, as the line
+// editor draws its line.
 bool read_key_byte(unsigned char* byte) {
     for (;;) {
         const long got = read_some(tty_fd, reinterpret_cast<char*>(byte), 1, stream_name::terminal);
         if (got >= 0) return got == 1;
+        if (continued != 0) {
+            continued = 0;
+            write_pause_prompt();
+            flush_output();
+        }
     }
 }
 
@@ -124,7 +205,9 @@ void take_one_key() {
 // Shows the pause prompt and waits for one key. The terminal is in key mode
 // before the prompt appears, so a key pressed at once is not echoed.
 void show_prompt_and_wait_for_key() {
-    tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    tty_fd = open_key_terminal();
+    sigset_t open_signals;
+    block_terminal_signals(&open_signals);
     const bool key_mode = tty_fd >= 0 && tcgetattr(tty_fd, &saved_settings) == 0;
     if (key_mode) {
         for (std::size_t i = 0; i < 4; ++i) install(ending_signals[i], on_ending_signal, &previous_actions[i]);
@@ -133,18 +216,21 @@ void show_prompt_and_wait_for_key() {
         set_terminal_restorer(restore_terminal);
         enter_key_mode();
     }
-    output_bytes(pause_line);
-    output_bytes(" ");
+    sigprocmask(SIG_SETMASK, &open_signals, nullptr);
+    continued = 0;
+    write_pause_prompt();
     flush_output();
     if (key_mode) {
         take_one_key();
-        sigaction(SIGCONT, &previous_continue_action, nullptr);  // first: it would take up key mode again
+        block_terminal_signals(&open_signals);
         restore_terminal();
         set_terminal_restorer(nullptr);
+        sigaction(SIGCONT, &previous_continue_action, nullptr);
         sigaction(SIGTSTP, &previous_stop_action, nullptr);
         for (std::size_t i = 0; i < 4; ++i) sigaction(ending_signals[i], &previous_actions[i], nullptr);
+        sigprocmask(SIG_SETMASK, &open_signals, nullptr);
     }
-    if (tty_fd >= 0) close(tty_fd);
+    close_key_terminal(tty_fd);
     tty_fd = -1;
 }
 
@@ -194,12 +280,16 @@ void clear_screen() {
         output_bytes("\f");
         return;
     }
+    if (!key_terminal_exists()) {
+        output_bytes("\n");
+        return;
+    }
     if (!clear_looked_up) look_up_clear();
     output_bytes(std::string_view(clear_sequence, clear_length));
 }
 
 void pause_and_clear() {
-    if (output_is_terminal()) {
+    if (output_is_terminal() && key_terminal_exists()) {
         show_prompt_and_wait_for_key();
         output_bytes("\n");
     } else {

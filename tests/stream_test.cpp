@@ -108,7 +108,8 @@ outcome typed_session(const standard_streams& streams) {
     setenv("TERM", "xterm", 1);
     terminal_session session(session_parent::none, streams);
     outcome run;
-    // At a terminal left non-blocking, the program waits for it in poll.
+    // At a terminal left non-blocking, the program waits for it in poll: for
+    // a line and, on the same descriptor, for the key at the pause.
     const waiting_call waiting_in = streams.non_blocking ? waiting_call::poll : waiting_call::read;
     run.waited = session.wait_for(selection_prompt_text) && blocked_in(session.program(), waiting_in);
     if (!run.waited) {
@@ -116,7 +117,7 @@ outcome typed_session(const standard_streams& streams) {
         return run;
     }
     session.type("12\n");
-    if (session.wait_for(pause_at_terminal) && blocked_in(session.program(), waiting_call::read)) {
+    if (session.wait_for(pause_at_terminal) && blocked_in(session.program(), waiting_in)) {
         session.type("k");
         if (session.wait_for(selection_prompt_text)) session.type("4\n");
     }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -202,6 +203,55 @@ TEST_F(terminal, pause_waits_for_a_key_when_only_the_output_is_the_terminal) {
                                             xterm_clear + menu));
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
+
+// Without a controlling terminal (started by setsid or a process supervisor)
+// /dev/tty cannot be opened. Where the answers are typed at the terminal, the
+// pause waits for its key there all the same; where they come from a file, no
+// terminal can be waited at, and the screen is never cleared: the result stays
+// on it, a line end parting the screens.
+struct no_controlling_terminal_case {
+    std::string name;
+    std::optional<std::string> input_file;  // none: typed at the terminal
+};
+
+std::ostream& operator<<(std::ostream& out, const no_controlling_terminal_case& c) { return out << c.name; }
+
+class without_a_controlling_terminal : public terminal,
+                                       public testing::WithParamInterface<no_controlling_terminal_case> {};
+
+TEST_P(without_a_controlling_terminal, pause_waits_where_it_can_and_never_clears_a_result_away) {
+    const no_controlling_terminal_case& row = GetParam();
+    standard_streams streams;
+    streams.input_file = row.input_file;
+    streams.no_controlling_terminal = true;
+    terminal_session session(session_parent::none, streams);
+    if (row.input_file) {
+        const int status = session.end_status();
+        ASSERT_NE(status, -1) << "the program waited: " << visible(session.more_within(100ms));
+        EXPECT_EQ(status, exited(0));
+        session.more_within(100ms);
+        EXPECT_EQ(session.screen(), on_terminal(menu + "\n\nPlease enter either 1, 2, 3 or 4\n" +
+                                                "Press any key to continue . . .\n\n" + menu));
+    } else {
+        ASSERT_TRUE(session.wait_for("enter your selection->"));
+        session.type("x\n");
+        ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+        ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+        EXPECT_EQ(session.settings().c_lflag & (ICANON | ECHO), 0U);
+        EXPECT_EQ(session.more_within(300ms), "");  // it waits
+        session.type("k");
+        ASSERT_TRUE(session.wait_for("\r\n" + xterm_clear + "Quorvane v3.0rc2 Main Menu\r\n"));
+        ASSERT_TRUE(session.wait_for("enter your selection->"));
+        session.type("Q\n");
+        EXPECT_EQ(session.end_status(), exited(0));
+    }
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
+INSTANTIATE_TEST_SUITE_P(streams, without_a_controlling_terminal,
+                         testing::Values(no_controlling_terminal_case{"answers_typed_at_the_terminal", std::nullopt},
+                                         no_controlling_terminal_case{"answers_from_a_file", "x\n4\n"}),
+                         case_name());
 
 // The pause takes the signals that would leave the terminal in key mode, and
 // gives each back as it found it: ignored (as under `trap '' INT`), or the
@@ -463,6 +513,8 @@ TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_
         expect_same_modes(session.settings(), before);
         session.resume_in_foreground();
         ASSERT_TRUE(session.wait_for_canonical(false));  // key mode again
+        // The shell has written on the screen meanwhile: the pause line again.
+        ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     }
     ASSERT_NO_FATAL_FAILURE(end_the_pause_and_quit(session));
     expect_same_modes(session.settings(), before);
@@ -479,6 +531,7 @@ TEST_F(terminal, continue_after_a_stop_that_the_pause_cannot_catch_takes_up_key_
     ASSERT_NE(session.settings().c_lflag & ICANON, 0U);  // the shell's own
     session.resume_in_foreground();
     ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
     ASSERT_NO_FATAL_FAILURE(end_the_pause_and_quit(session));
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
