@@ -36,13 +36,25 @@ volatile sig_atomic_t continued = 0;
 
 void on_continue(int /*signal_number*/) { continued = 1; }
 
+// A resize of the window: the line is drawn again for its new width. Readline
+// would catch it only while it reads a line, and restart the read that waits
+// for a key, so that the line stayed as it was until the next key; this
+// handler interrupts that read, and notes a resize at the pause too.
+volatile sig_atomic_t resized = 0;
+
+void on_resize(int /*signal_number*/) { resized = 1; }
+
 // Reads one key for the editor. First Readline acts on the signals it caught
-// (Ctrl+Z stops here, with the terminal restored; a resize redraws; Ctrl+C
-// ends the program), then a continue redraws. A continue while the read waits
-// interrupts it (the handler does not restart it), which comes back here.
+// (Ctrl+Z stops here, with the terminal restored; Ctrl+C ends the program),
+// then a resize or a continue redraws. Each of these signals interrupts the
+// read while it waits (no handler restarts it), which comes back here.
 int read_key(FILE* stream) {
     for (;;) {
         rl_check_signals();
+        if (resized != 0) {
+            resized = 0;
+            rl_resize_terminal();
+        }
         if (continued != 0) {
             continued = 0;
             // After a stop it could not catch (kill -STOP) a shell may have put
@@ -141,6 +153,9 @@ void set_up_readline() {
     action.sa_handler = on_continue;
     sigemptyset(&action.sa_mask);
     sigaction(SIGCONT, &action, nullptr);
+    rl_catch_sigwinch = 0;
+    action.sa_handler = on_resize;
+    sigaction(SIGWINCH, &action, nullptr);
     using_history();
 }
 

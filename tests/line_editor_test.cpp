@@ -341,6 +341,19 @@ TEST_F(line_editor, stop_while_editing_restores_the_settings_and_fg_redraws_the_
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
 
+TEST_F(line_editor, resize_while_editing_redraws_the_line_at_once) {
+    terminal_session session;
+    ASSERT_NO_FATAL_FAILURE(type_34_and_left(session));
+    session.resize(24, 40);
+    // No key is typed: the resize alone brings the line back, cursor and all.
+    const screen_text redrawn = play_on_screen(screen_until(session, "->34"));
+    EXPECT_EQ(redrawn.lines, std::vector<std::string>{"enter the Radius of the circle->34"});
+    EXPECT_EQ(redrawn.unknown, "");
+    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));
+    session.type("5\n");  // typed where the cursor was: 354
+    ASSERT_TRUE(session.wait_for("the area of the circle is 393692\r\n"));
+}
+
 // kill -STOP: the read of the next key sleeps through the stop, and only the
 // continue that fg sends can end it and bring the line back. The shell has
 // put back its own settings meanwhile, as bash does: the editor takes up its

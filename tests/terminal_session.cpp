@@ -489,6 +489,11 @@ void terminal_session::change_settings(const termios& wanted) const {
     ASSERT_EQ(tcsetattr(master_, TCSANOW, &wanted), 0);
 }
 
+void terminal_session::resize(unsigned short rows, unsigned short columns) const {
+    const winsize size = {rows, columns, 0, 0};
+    ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+}
+
 bool terminal_session::read_some(int timeout_ms) {
     if (!readable_within(master_, timeout_ms)) return false;
     char chunk[4096];

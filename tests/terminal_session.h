@@ -157,6 +157,9 @@ public:
     // Changes the terminal's settings from the master side, as `stty` typed at
     // the shell while the program is stopped would.
     void change_settings(const termios& wanted) const;
+    // Gives the terminal a new size, as a person resizing the window does:
+    // the program's process group gets SIGWINCH.
+    void resize(unsigned short rows, unsigned short columns) const;
 
 private:
     bool read_some(int timeout_ms);
