@@ -347,11 +347,11 @@ TEST_F(line_editor, resize_while_editing_redraws_the_line_at_once) {
     session.resize(24, 40);
     // No key is typed: the resize alone brings the line back, cursor and all.
     const screen_text redrawn = play_on_screen(screen_until(session, "->34"));
-    EXPECT_EQ(redrawn.lines, std::vector<std::string>{"enter the Radius of the circle->34"});
+    EXPECT_EQ(redrawn.lines, std::vector<std::string>{radius_prompt + "34"});
     EXPECT_EQ(redrawn.unknown, "");
-    ASSERT_TRUE(session.wait_for("enter the Radius of the circle->34"));
+    ASSERT_TRUE(session.wait_for(radius_prompt + "34"));
     session.type("5\n");  // typed where the cursor was: 354
-    ASSERT_TRUE(session.wait_for("the area of the circle is 393692\r\n"));
+    ASSERT_TRUE(session.wait_for(circle_label + "393692\r\n"));
 }
 
 // kill -STOP: the read of the next key sleeps through the stop, and only the

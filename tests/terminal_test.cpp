@@ -230,18 +230,18 @@ TEST_P(without_a_controlling_terminal, pause_waits_where_it_can_and_never_clears
         ASSERT_NE(status, -1) << "the program waited: " << visible(session.more_within(100ms));
         EXPECT_EQ(status, exited(0));
         session.more_within(100ms);
-        EXPECT_EQ(session.screen(), on_terminal(menu + "\n\nPlease enter either 1, 2, 3 or 4\n" +
-                                                "Press any key to continue . . .\n\n" + menu));
+        EXPECT_EQ(session.screen(),
+                  on_terminal(menu + "\n\n" + invalid_selection_text + "\n" + pause_in_pipe + "\n" + menu));
     } else {
-        ASSERT_TRUE(session.wait_for("enter your selection->"));
+        ASSERT_TRUE(session.wait_for(selection_prompt_text));
         session.type("x\n");
-        ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+        ASSERT_TRUE(session.wait_for(pause_at_terminal));
         ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
         EXPECT_EQ(session.settings().c_lflag & (ICANON | ECHO), 0U);
         EXPECT_EQ(session.more_within(300ms), "");  // it waits
         session.type("k");
-        ASSERT_TRUE(session.wait_for("\r\n" + xterm_clear + "Quorvane v3.0rc2 Main Menu\r\n"));
-        ASSERT_TRUE(session.wait_for("enter your selection->"));
+        ASSERT_TRUE(session.wait_for("\r\n" + xterm_clear + main_title + "\r\n"));
+        ASSERT_TRUE(session.wait_for(selection_prompt_text));
         session.type("Q\n");
         EXPECT_EQ(session.end_status(), exited(0));
     }
@@ -514,7 +514,7 @@ TEST_F(terminal, stop_at_the_pause_restores_the_settings_and_fg_waits_for_a_key_
         session.resume_in_foreground();
         ASSERT_TRUE(session.wait_for_canonical(false));  // key mode again
         // The shell has written on the screen meanwhile: the pause line again.
-        ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+        ASSERT_TRUE(session.wait_for(pause_at_terminal));
     }
     ASSERT_NO_FATAL_FAILURE(end_the_pause_and_quit(session));
     expect_same_modes(session.settings(), before);
@@ -531,7 +531,7 @@ TEST_F(terminal, continue_after_a_stop_that_the_pause_cannot_catch_takes_up_key_
     ASSERT_NE(session.settings().c_lflag & ICANON, 0U);  // the shell's own
     session.resume_in_foreground();
     ASSERT_TRUE(session.wait_for_canonical(false));
-    ASSERT_TRUE(session.wait_for("Press any key to continue . . . "));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
     ASSERT_NO_FATAL_FAILURE(end_the_pause_and_quit(session));
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
