@@ -188,7 +188,7 @@ testing::AssertionResult running_program::wait_for_output_ending(std::string_vie
         }
         pollfd ready = {output_fd_, POLLIN, 0};
         char chunk[4096];
-        if (poll(&ready, 1, static_cast<int>(std::min<long>(left.count(), look_ms))) > 0) {
+        if (poll(&ready, 1, static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), look_ms))) > 0) {
             got = read(output_fd_, chunk, sizeof chunk);
             if (got > 0) output_.append(chunk, static_cast<std::size_t>(got));
             program.forget();
