@@ -1,4 +1,4 @@
-// The three calculation screens: one family, each row of the table a screen.
+// The calculation screens: one family, each row of the table a screen.
 #include <array>
 #include <cstddef>
 #include <optional>

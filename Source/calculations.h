@@ -1,4 +1,4 @@
-// The three results, each computed in double precision from single-precision
+// The results, each computed in double precision from single-precision
 // inputs and rounded once to single precision.
 #pragma once
 

@@ -4,7 +4,7 @@
 // menu loop and the calculation screens ask the streams under the primitives
 // (console_stream.h) whether the input has ended; the screens drop the rest of
 // a line that held no number, and the loop writes the output out at its end.
-// main (main.cpp) runs the menu loop (menu_loop.cpp); the three calculation
+// main (main.cpp) runs the menu loop (menu_loop.cpp); the calculation
 // screens (calculation_screens.cpp) are one family driven by a table. Their
 // texts are in screen_texts.h.
 #pragma once
@@ -35,7 +35,7 @@ void clear_screen();
 // Waits for one key press at the console, then clears it.
 void pause_and_clear();
 
-// The three calculation screens: each clears the console, asks for its numbers,
+// The calculation screens: each clears the console, asks for its numbers,
 // shows one result, pauses and clears again.
 void circle_area_screen();
 void pythagorean_screen();

@@ -35,8 +35,8 @@ inline constexpr std::string_view pause_line = "Press any key to continue . . ."
 // nothing) and the label before its result.
 //
 // A rule is each screen's own length, not one worked out from its title: the
-// menu's and the three screens' lengths (17; 16, 17, 21) are as the screens
-// have always had them. A new screen's rule is as long as the menu bar (18),
+// menu's 17 and the first screens' 16, 17 and 21 are as those screens have
+// always had them. A new screen's rule is as long as the menu bar (18),
 // or longer to stand under a longer title, and shorter than the 80 columns of
 // a console, on which a longer one would wrap.
 struct calculation_texts {

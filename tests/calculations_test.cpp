@@ -1,4 +1,4 @@
-// The three results, from inputs as typed to the number shown.
+// The results, from inputs as typed to the number shown.
 #include <gtest/gtest.h>
 
 #include "case_name.h"

@@ -26,6 +26,18 @@ std::string repeated(const std::string& text, int times) {
     return all;
 }
 
+// Every digit that begins no menu item's line, each followed by a blank.
+std::string digits_of_no_item() {
+    std::string digits;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        bool item = digit == quit_menu_line[0];
+        for (const calculation_texts& screen : calculation_screen_texts) item = item || digit == screen.menu_line[0];
+        if (!item) digits += std::string(1, digit) + " ";
+    }
+    return digits;
+}
+const std::string no_item_digits = digits_of_no_item();
+
 struct session_case {
     const char* name;
     std::string input;
@@ -68,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         session_case{"nul_and_high_bytes_are_invalid", std::string("\0\x80\n4\n", 4),
                      menu + invalid + menu + invalid + menu, 0},
         // Every other kind of selection byte is invalid, one message for each.
-        session_case{"digits_beside_one_to_four_are_invalid", "0 5\n4\n", menu + repeated(invalid + menu, 2), 0},
+        session_case{"digits_of_no_item_are_invalid", no_item_digits + "\n4\n",
+                     menu + repeated(invalid + menu, static_cast<int>(no_item_digits.size() / 2)), 0},
         session_case{"lower_case_screen_letters_are_invalid", "c p t\n4\n", menu + repeated(invalid + menu, 3), 0},
         // The letters of the menu bar's View, Window and Help among them.
         session_case{"other_upper_case_letters_are_invalid", "B D O R S U V W H\n4\n",
