@@ -37,6 +37,9 @@ std::string digits_of_no_item() {
     return digits;
 }
 const std::string no_item_digits = digits_of_no_item();
+// Upper-case letters that choose no menu item, the menu bar's View, Window
+// and Help among them; a new screen's letter is taken out of them.
+const std::string no_item_letters = "B D O R S U V W H ";
 
 struct session_case {
     const char* name;
@@ -83,9 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         session_case{"digits_of_no_item_are_invalid", no_item_digits + "\n4\n",
                      menu + repeated(invalid + menu, static_cast<int>(no_item_digits.size() / 2)), 0},
         session_case{"lower_case_screen_letters_are_invalid", "c p t\n4\n", menu + repeated(invalid + menu, 3), 0},
-        // The letters of the menu bar's View, Window and Help among them.
-        session_case{"other_upper_case_letters_are_invalid", "B D O R S U V W H\n4\n",
-                     menu + repeated(invalid + menu, 9), 0},
+        session_case{"other_upper_case_letters_are_invalid", no_item_letters + "\n4\n",
+                     menu + repeated(invalid + menu, static_cast<int>(no_item_letters.size() / 2)), 0},
         // Those that begin a number among them, and the neighbours of the digits.
         session_case{"punctuation_is_invalid", "+ - . / : ~\n4\n", menu + repeated(invalid + menu, 6), 0},
         session_case{"control_bytes_that_are_no_white_space_are_invalid", "\x01 \x08 \x0e \x1b \x1f\n4\n",
