@@ -3,6 +3,7 @@
 
 #ifndef _WIN32
 #include <poll.h>
+#include <termios.h>
 #endif
 #include <unistd.h>
 
@@ -100,3 +101,14 @@ void write_all(int fd, const char* bytes, std::size_t count, stream_name stream)
 }
 
 void set_terminal_restorer(void (*restore)()) { terminal_restorer = restore; }
+
+#ifndef _WIN32
+// tcdrain on a controlling terminal from a background process group sends it
+// SIGTTOU (POSIX), which stops it until fg, and changes nothing; where the
+// signal is ignored, or the terminal is no controlling terminal, it only waits
+// for the output to go out.
+void wait_for_the_foreground(int terminal) {
+    while (tcdrain(terminal) != 0 && errno == EINTR) {
+    }
+}
+#endif

@@ -33,3 +33,13 @@ void write_all(int fd, const char* bytes, std::size_t count, stream_name stream)
 // as they are changed (nullptr when they are back): a failure restores them
 // before the program ends.
 void set_terminal_restorer(void (*restore)());
+
+#ifndef _WIN32
+// Returns once the terminal is the program's own: in the background of a
+// job-control shell (after `quorvane &`, or bg) the program stops here until
+// fg, as a write of the terminal's settings would stop it. Whoever reads the
+// settings to change and later restore them waits here first: in the
+// background they are the shell's own (its line editor's, without echo),
+// not those the program will be given. Async-signal-safe.
+void wait_for_the_foreground(int terminal);
+#endif

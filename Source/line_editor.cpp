@@ -129,6 +129,14 @@ FILE* open_editor_messages() {
     return stream;
 }
 
+// Readline reads the terminal's settings each time it takes the terminal (for
+// each line, and after a stop): first the program waits until the terminal
+// is its own, so that these are not the settings of a shell that holds it.
+void prepare_terminal(int meta_flag) {
+    wait_for_the_foreground(fileno(editor_input));
+    rl_prep_terminal(meta_flag);
+}
+
 // While Readline has the terminal in its own mode, a failure puts it back.
 void put_terminal_back() {
     ending = true;
@@ -148,6 +156,7 @@ void set_up_readline() {
     // "4" on three lines answers three questions, as it does without an editor.
     rl_variable_bind("enable-bracketed-paste", "off");
     rl_getc_function = read_key;
+    rl_prep_term_function = prepare_terminal;
     look_up_bell();
     struct sigaction action = {};
     action.sa_handler = on_continue;

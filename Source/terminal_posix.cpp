@@ -155,6 +155,7 @@ void on_stop_signal(int signal_number) {
         restore_terminal();
         raise_now(signal_number);
         install(SIGTSTP, on_stop_signal, nullptr);
+        wait_for_the_foreground(tty_fd);  // continued by bg: until fg
         tcgetattr(tty_fd, &saved_settings);
         enter_key_mode();
     }
@@ -206,6 +207,7 @@ void take_one_key() {
 // before the prompt appears, so a key pressed at once is not echoed.
 void show_prompt_and_wait_for_key() {
     tty_fd = open_key_terminal();
+    if (tty_fd >= 0) wait_for_the_foreground(tty_fd);
     sigset_t open_signals;
     block_terminal_signals(&open_signals);
     const bool key_mode = tty_fd >= 0 && tcgetattr(tty_fd, &saved_settings) == 0;

@@ -354,6 +354,28 @@ TEST_F(line_editor, resize_while_editing_redraws_the_line_at_once) {
     ASSERT_TRUE(session.wait_for(circle_label + "393692\r\n"));
 }
 
+// Started in the background (`quorvane &`) under a shell whose line editor
+// has the terminal without echo while the shell holds it, as bash's does: the
+// program stops when it first takes the terminal for a line, and takes its
+// settings only once fg has given it the terminal. Read in the background,
+// they would be the shell editor's: it would echo nothing, and leave them so.
+TEST_F(line_editor, started_in_the_background_echoes_the_line_after_fg) {
+    terminal_session session(session_parent::line_editing_shell_starting_it_in_the_background);
+    ASSERT_TRUE(session.wait_for_stop());
+    session.resume_in_foreground();
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+    session.type("1\n");
+    ASSERT_TRUE(session.wait_for("1\r\n" + xterm_clear + circle_title + "\r\n"));
+    ASSERT_TRUE(session.wait_for(radius_prompt));
+    session.type("2\n");
+    ASSERT_TRUE(session.wait_for("2\r\n" + circle_label + "12.5664\r\n" + pause_at_terminal));
+    session.type("x");
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
+    quit(session);
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
 // kill -STOP: the read of the next key sleeps through the stop, and only the
 // continue that fg sends can end it and bring the line back. The shell has
 // put back its own settings meanwhile, as bash does: the editor takes up its

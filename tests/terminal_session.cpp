@@ -64,20 +64,37 @@ const int job_control_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGINT, SIGQUIT};
 
 // The session leader under a shell: what an interactive shell does for one
 // foreground job. Reports the program's id, then every stop and the end.
-[[noreturn]] void run_shell(int reports, int requests, program_files files, bool puts_back_its_settings) {
+// How the shell treats the terminal's settings around its job.
+struct shell_manner {
+    bool puts_back_its_settings = false;  // its own when the job stops
+    // A line editor of its own has the terminal key by key without echo
+    // whenever the shell holds it, as bash's does; before fg it puts back the
+    // settings it found, as bash does before it runs a job.
+    bool edits_lines = false;
+    bool starts_in_the_background = false;  // as after `quorvane &`
+};
+
+[[noreturn]] void run_shell(int reports, int requests, program_files files, shell_manner manner) {
     for (const int signal_number : job_control_signals) signal(signal_number, SIG_IGN);
     termios own_settings{};
     tcgetattr(STDIN_FILENO, &own_settings);
+    termios editor_settings = own_settings;
+    editor_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     const pid_t program = fork();
     if (program == 0) {
         setpgid(0, 0);
-        tcsetpgrp(STDIN_FILENO, getpid());  // both sides do it: no race with the exec
+        // both sides do it: no race with the exec
+        if (!manner.starts_in_the_background) tcsetpgrp(STDIN_FILENO, getpid());
         for (const int signal_number : job_control_signals) signal(signal_number, SIG_DFL);
         exec_program(files);
     }
     if (program < 0) _exit(126);
     setpgid(program, program);
-    tcsetpgrp(STDIN_FILENO, program);
+    if (manner.starts_in_the_background) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &editor_settings);  // reading the next command
+    } else {
+        tcsetpgrp(STDIN_FILENO, program);
+    }
     if (write(reports, &program, sizeof program) != sizeof program) _exit(126);
     for (;;) {
         int status = 0;
@@ -87,9 +104,10 @@ const int job_control_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGINT, SIGQUIT};
         }
         // A stopped job gives the terminal back to the shell. Its settings are
         // left as the program left them, so that the test sees those, or the
-        // shell's own are put back.
+        // shell's own are put back, or its line editor's are set.
         if (WIFSTOPPED(status)) tcsetpgrp(STDIN_FILENO, getpgrp());
-        if (WIFSTOPPED(status) && puts_back_its_settings) tcsetattr(STDIN_FILENO, TCSANOW, &own_settings);
+        if (WIFSTOPPED(status) && manner.puts_back_its_settings) tcsetattr(STDIN_FILENO, TCSANOW, &own_settings);
+        if (WIFSTOPPED(status) && manner.edits_lines) tcsetattr(STDIN_FILENO, TCSANOW, &editor_settings);
         if (write(reports, &status, sizeof status) != sizeof status || !WIFSTOPPED(status)) _exit(0);
         char request = 0;
         if (read(requests, &request, 1) != 1) {  // the test is over
@@ -97,8 +115,11 @@ const int job_control_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGINT, SIGQUIT};
             waitpid(program, nullptr, 0);
             _exit(0);
         }
-        tcsetpgrp(STDIN_FILENO, program);
-        kill(-program, SIGCONT);
+        if (request == 'f') {
+            if (manner.edits_lines) tcsetattr(STDIN_FILENO, TCSANOW, &own_settings);
+            tcsetpgrp(STDIN_FILENO, program);
+        }
+        kill(-program, SIGCONT);  // "bg": in the background, the shell's line editor holding the terminal
     }
 }
 
@@ -127,7 +148,12 @@ terminal_session::terminal_session(session_parent parent, const standard_streams
         if (parent == session_parent::none) exec_program(files);
         close(reports[0]);
         close(requests[1]);
-        run_shell(reports[1], requests[0], files, parent == session_parent::shell_putting_back_its_settings);
+        shell_manner manner;
+        manner.puts_back_its_settings = parent == session_parent::shell_putting_back_its_settings;
+        manner.edits_lines = parent == session_parent::line_editing_shell ||
+                             parent == session_parent::line_editing_shell_starting_it_in_the_background;
+        manner.starts_in_the_background = parent == session_parent::line_editing_shell_starting_it_in_the_background;
+        run_shell(reports[1], requests[0], files, manner);
     }
     child_ = child_process(child);
     if (files.input >= 0) close(files.input);
@@ -482,6 +508,11 @@ testing::AssertionResult terminal_session::wait_for_stop(std::chrono::millisecon
 
 void terminal_session::resume_in_foreground() {
     const char request = 'f';
+    ASSERT_EQ(write(requests_, &request, 1), 1);
+}
+
+void terminal_session::resume_in_background() {
+    const char request = 'b';
     ASSERT_EQ(write(requests_, &request, 1), 1);
 }
 

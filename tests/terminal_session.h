@@ -28,7 +28,19 @@
 
 #include "child_process.h"
 
-enum class session_parent { none, job_control_shell, shell_putting_back_its_settings };
+enum class session_parent {
+    none,
+    job_control_shell,
+    shell_putting_back_its_settings,
+    // A shell whose line editor has the terminal key by key without echo
+    // while the shell holds it (after a stop, and while a job runs in the
+    // background), as bash's does: the settings a program finds there are
+    // not the ones it is given at fg. Also with the program started in the
+    // background (`quorvane &`), where it stops when it first takes the
+    // terminal.
+    line_editing_shell,
+    line_editing_shell_starting_it_in_the_background,
+};
 
 // Standard error: the terminal, a file (`quorvane 2>file`, see errors_file()),
 // or a pipe whose reader has gone (`quorvane 2> >(exec true)`).
@@ -154,6 +166,8 @@ public:
     testing::AssertionResult wait_for_stop(std::chrono::milliseconds limit = std::chrono::seconds(5));
     // The shell's "fg": the program's group in the foreground again, SIGCONT.
     void resume_in_foreground();
+    // The shell's "bg": SIGCONT, the terminal left to the shell.
+    void resume_in_background();
     // Changes the terminal's settings from the master side, as `stty` typed at
     // the shell while the program is stopped would.
     void change_settings(const termios& wanted) const;
@@ -174,7 +188,7 @@ private:
     child_process child_;  // the process forkpty made: the program, or the shell
     pid_t program_ = -1;   // the program itself
     int reports_ = -1;     // from the shell: the program's id, then wait statuses
-    int requests_ = -1;    // to the shell: one byte for each "fg"
+    int requests_ = -1;    // to the shell: one byte for each "fg" or "bg"
     int output_file_ = -1;
     int errors_file_ = -1;
     bool ended_ = false;

@@ -536,6 +536,24 @@ TEST_F(terminal, continue_after_a_stop_that_the_pause_cannot_catch_takes_up_key_
     expect_same_modes(session.settings(), fresh_terminal_settings());
 }
 
+TEST_F(terminal, stop_at_the_pause_then_bg_waits_for_fg_and_gives_back_the_settings_it_found) {
+    // Ctrl+Z, bg, fg at the pause, under a shell whose line editor has the
+    // terminal without echo while the program runs in the background. The
+    // pause takes up its key mode, and keeps the settings to put back, only
+    // once fg has given it the terminal: not the shell editor's.
+    terminal_session session(session_parent::line_editing_shell);
+    ASSERT_NO_FATAL_FAILURE(wait_in_the_pause(session));
+    session.type("\x1a");
+    ASSERT_TRUE(session.wait_for_stop());
+    session.resume_in_background();
+    ASSERT_TRUE(session.wait_for_stop());  // again, for the terminal
+    session.resume_in_foreground();
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
+    ASSERT_NO_FATAL_FAILURE(end_the_pause_and_quit(session));
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
 TEST_F(terminal, settings_changed_while_stopped_at_the_pause_are_kept) {
     // Ctrl+Z at the pause, `stty -ixon` at the shell, fg and a key: the pause
     // works on the terminal as fg gave it back, and leaves it so.
