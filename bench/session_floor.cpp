@@ -18,23 +18,13 @@
 #include <string_view>
 
 #include "screen_texts.h"
+#include "transcript.h"
 
 namespace {
 
-// The calculator's texts (screen_texts.h), put together once before the
-// session, as the floor writes each piece whole.
-std::string frame(std::string_view title, std::size_t rule) {
-    const std::string hyphens(rule, '-');
-    return "\f" + std::string(title) + "\n" + hyphens + "\n" + std::string(menu_bar) + "\n" + hyphens + "\n";
-}
-
-std::string main_menu() {
-    std::string text = frame(main_menu_title, main_menu_rule_length).substr(1);
-    for (const calculation_texts& screen : calculation_screen_texts) text += std::string(screen.menu_line) + "\n\n";
-    return text + std::string(quit_menu_line) + "\n\n" + std::string(selection_prompt);
-}
-
-const std::string menu = main_menu();
+// The calculator's texts, put together once before the session as it writes
+// them (tests/transcript.h), so that the floor writes each piece whole.
+std::string frame(std::string_view title, std::size_t rule) { return "\f" + screen_frame(title, rule); }
 const std::string pause_and_clear = std::string(pause_line) + "\n\f";
 
 struct screen {

@@ -14,21 +14,12 @@
 #include "memory_console.h"
 #include "quorvane.h"
 #include "screen_texts.h"
+#include "transcript.h"
 
 namespace {
 
-std::string frame(std::string_view title, std::size_t rule) {
-    const std::string hyphens(rule, '-');
-    return "\f" + std::string(title) + "\n" + hyphens + "\n" + std::string(menu_bar) + "\n" + hyphens + "\n";
-}
-
-std::string main_menu() {
-    std::string text = frame(main_menu_title, main_menu_rule_length).substr(1);
-    for (const calculation_texts& screen : calculation_screen_texts) text += std::string(screen.menu_line) + "\n\n";
-    return text + std::string(quit_menu_line) + "\n\n" + std::string(selection_prompt);
-}
-
-const std::string menu = main_menu();
+// A screen's frame behind the clear that opens it.
+std::string frame(std::string_view title, std::size_t rule) { return "\f" + screen_frame(title, rule); }
 
 // The fixed texts (screen_texts.h), longest first, so that of two with a
 // common start the longer is tried first.
