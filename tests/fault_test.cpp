@@ -55,7 +55,9 @@ TEST(hostile_input, long_line_at_a_number_prompt_is_dropped_once) {
 // and takes the hang-up's SIGHUP and SIGCONT itself. (The system call, not
 // the TIOCVHANGUP ioctl, which emulators of other processors refuse.) Under
 // nohup (SIGHUP ignored) the program goes on and must end all the same.
-enum class waiting_for { key_at_the_pause, line_at_the_menu };
+// The line at the menu empty, or half typed: a 4 (Quit) without Enter, which
+// the hang-up must not hand over as if Enter had been pressed.
+enum class waiting_for { key_at_the_pause, line_at_the_menu, half_typed_line_at_the_menu };
 enum class hang_up { master_closed, terminal_hung_up };
 
 struct hang_up_case {
@@ -129,13 +131,21 @@ hung_up_run run_until_hang_up(const hang_up_case& c) {
         if (poll(&ready, 1, 10'000) <= 0 || read(report[0], &program, sizeof program) != sizeof program) std::abort();
     }
     close(report[0]);
-    const std::string awaited = c.where == waiting_for::key_at_the_pause ? pause_at_terminal : selection_prompt_text;
+    std::string awaited = selection_prompt_text;
+    std::string keys;  // typed at the menu
+    if (c.where == waiting_for::key_at_the_pause) {
+        awaited = pause_at_terminal;
+        keys = "x\n";
+    } else if (c.where == waiting_for::half_typed_line_at_the_menu) {
+        awaited = selection_prompt_text + "4";
+        keys = "4";
+    }
     std::string screen;
-    bool typed = c.where == waiting_for::line_at_the_menu;
+    bool typed = keys.empty();
     const auto give_up = std::chrono::steady_clock::now() + 10s;
     while (screen.find(awaited) == std::string::npos && std::chrono::steady_clock::now() < give_up) {
         if (!typed && screen.find(selection_prompt_text) != std::string::npos) {
-            typed = write(master, "x\n", 2) == 2;
+            typed = write(master, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
         }
         pollfd ready = {master, POLLIN, 0};
         if (poll(&ready, 1, 100) <= 0) continue;
@@ -195,6 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
                     hang_up_case{"at_the_pause_ignored_on_the_next_write", waiting_for::key_at_the_pause,
                                  hang_up::terminal_hung_up, true, exited(2), failed_write},
                     hang_up_case{"in_the_editor_ignored_on_the_next_write", waiting_for::line_at_the_menu,
+                                 hang_up::terminal_hung_up, true, exited(2), failed_write},
+                    // A half-typed line is dropped, not taken as if Enter had
+                    // been pressed: the 4 does not quit with status 0.
+                    hang_up_case{"mid_line_by_SIGHUP", waiting_for::half_typed_line_at_the_menu, hang_up::master_closed,
+                                 false, SIGHUP, ""},
+                    hang_up_case{"mid_line_ignored_on_the_next_write", waiting_for::half_typed_line_at_the_menu,
                                  hang_up::terminal_hung_up, true, exited(2), failed_write}),
     case_name{});
 
