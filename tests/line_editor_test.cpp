@@ -479,6 +479,17 @@ TEST_F(inputrc, section_for_the_program_by_its_name_applies) {
     quit(session);
 }
 
+TEST_F(inputrc, bad_line_is_reported_on_the_terminal_and_not_on_standard_error) {
+    write_inputrc("set no-such-variable on\n");
+    standard_streams streams;
+    streams.errors = errors_go_to::file;
+    terminal_session session(session_parent::none, streams);
+    EXPECT_TRUE(session.wait_for("no-such-variable: unknown variable name"));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+    quit(session);
+    EXPECT_EQ(session.errors_file(), "") << visible(session.errors_file());
+}
+
 // Completion would offer the names of files, which no question here takes:
 // it completes nothing, whatever the file turns on.
 struct completion_case {
