@@ -173,30 +173,62 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Backspace on an empty line rings the editor's bell: on the terminal it draws
 // on, never on standard error, which holds the failure line alone and whose
-// reader may be gone.
+// reader may be gone; and not at all on a terminal that the terminal database
+// gives no bell (an entry of the test's own, compiled with tic into a folder
+// that TERMINFO names).
 struct bell_case {
     std::string name;
     errors_go_to errors;
+    bool terminal_has_a_bell = true;
 };
 
 std::ostream& operator<<(std::ostream& out, const bell_case& c) { return out << c.name; }
 
-class bell : public line_editor, public testing::WithParamInterface<bell_case> {};
+class bell : public line_editor, public testing::WithParamInterface<bell_case> {
+protected:
+    void TearDown() override {
+        unsetenv("TERMINFO");
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+    // TERM names an xterm without a bell.
+    void use_a_terminal_without_a_bell() {
+        std::string name = (std::filesystem::temp_directory_path() / "quorvane-bell-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        folder_ = name;
+        std::ofstream(folder_ / "entry.src") << "quorvane-no-bell|an xterm without a bell,\n\tbel@, use=xterm,\n";
+        const std::string command = "tic -x -o '" + folder_.string() + "' '" + (folder_ / "entry.src").string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        setenv("TERMINFO", folder_.c_str(), 1);
+        setenv("TERM", "quorvane-no-bell", 1);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
 
 TEST_P(bell, rings_on_the_terminal_and_not_on_standard_error) {
     const bell_case& row = GetParam();
+    if (!row.terminal_has_a_bell) {
+        ASSERT_NO_FATAL_FAILURE(use_a_terminal_without_a_bell());
+    }
     standard_streams streams;
     streams.errors = row.errors;
     terminal_session session(session_parent::none, streams);
     ASSERT_TRUE(session.wait_for(selection_prompt_text));
     ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
     session.type("\x7f");  // Backspace
-    EXPECT_TRUE(session.wait_for("\a"));
+    if (row.terminal_has_a_bell) {
+        EXPECT_TRUE(session.wait_for("\a"));
+    }
     session.type("Q\n");
     const int status = session.end_status();
     ASSERT_NE(status, -1) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (!row.terminal_has_a_bell) {
+        const std::string after_the_prompt = session.more_within(100ms);
+        EXPECT_EQ(after_the_prompt.find('\a'), std::string::npos) << visible(after_the_prompt);
+    }
     if (row.errors == errors_go_to::file) {
         EXPECT_EQ(session.errors_file(), "") << visible(session.errors_file());
     }
@@ -205,7 +237,8 @@ TEST_P(bell, rings_on_the_terminal_and_not_on_standard_error) {
 
 INSTANTIATE_TEST_SUITE_P(standard_error, bell,
                          testing::Values(bell_case{"into_a_file", errors_go_to::file},
-                                         bell_case{"into_a_pipe_whose_reader_is_gone", errors_go_to::gone_reader}),
+                                         bell_case{"into_a_pipe_whose_reader_is_gone", errors_go_to::gone_reader},
+                                         bell_case{"none_on_a_terminal_without_one", errors_go_to::terminal, false}),
                          case_name());
 
 TEST_F(line_editor, ctrl_l_draws_the_prompt_and_the_line_at_the_top_of_the_cleared_screen) {
