@@ -16,7 +16,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
@@ -31,7 +33,7 @@
 namespace {
 
 // How long the bytes of one key may trail its first byte.
-constexpr int key_gap_ms = 50;
+constexpr std::chrono::milliseconds key_gap{50};
 
 // The pause line at a terminal, the cursor a blank behind it.
 void write_pause_prompt() {
@@ -173,9 +175,17 @@ void on_continue_signal(int /*signal_number*/) {
     errno = saved_errno;
 }
 
-bool byte_within(int timeout_ms) {
-    pollfd ready = {tty_fd, POLLIN, 0};
-    return poll(&ready, 1, timeout_ms) > 0 && (ready.revents & POLLIN) != 0;
+// A signal in the gap (a resize of the window, above all) does not end the
+// key early: the wait goes on for the rest of the time.
+bool byte_within(std::chrono::milliseconds gap) {
+    const auto end = std::chrono::steady_clock::now() + gap;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd ready = {tty_fd, POLLIN, 0};
+        const int got = poll(&ready, 1, static_cast<int>(std::max(left.count(), std::chrono::milliseconds::rep{0})));
+        if (got >= 0) return got > 0 && (ready.revents & POLLIN) != 0;
+        if (errno != EINTR) return false;
+    }
 }
 
 // Reads one byte; false on hang-up. Interrupted reads go on; a failed read
@@ -198,7 +208,7 @@ void take_one_key() {
     unsigned char key[16];
     std::size_t count = 0;
     if (!read_key_byte(&key[count++])) return;
-    while (count < sizeof key && !key_complete(key, count) && byte_within(key_gap_ms) && read_key_byte(&key[count])) {
+    while (count < sizeof key && !key_complete(key, count) && byte_within(key_gap) && read_key_byte(&key[count])) {
         ++count;
     }
 }

@@ -70,6 +70,7 @@ struct pause_key_case {
     const char* name;
     std::string key;
     std::chrono::milliseconds apart{0};  // between the key's bytes, as over a slow link
+    bool resized_between = false;        // the window resized between them (SIGWINCH)
 };
 
 std::ostream& operator<<(std::ostream& out, const pause_key_case& c) { return out << c.name; }
@@ -89,7 +90,14 @@ std::string after_the_key_at_the_pause(const pause_key_case& row) {
         session.type(row.key);
     } else {
         for (std::size_t byte = 0; byte < row.key.size(); ++byte) {
-            if (byte > 0) std::this_thread::sleep_for(row.apart);
+            if (byte > 0 && row.resized_between) {
+                // in the middle of the gap, while the pause waits for the next byte
+                std::this_thread::sleep_for(row.apart / 2);
+                session.resize(24, byte % 2 == 0 ? 80 : 100);
+                std::this_thread::sleep_for(row.apart / 2);
+            } else if (byte > 0) {
+                std::this_thread::sleep_for(row.apart);
+            }
             session.type(row.key.substr(byte, 1));
         }
     }
@@ -131,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(keys, pause_key,
                                          // F12 with Ctrl, Alt and Shift: one of the longest keys
                                          pause_key_case{"function_key_with_modifiers", "\x1b[24;8~"},
                                          // each byte well inside the time that joins a key's bytes
-                                         pause_key_case{"arrow_arriving_apart", "\x1b[A", 10ms}),
+                                         pause_key_case{"arrow_arriving_apart", "\x1b[A", 10ms},
+                                         pause_key_case{"arrow_arriving_apart_across_resizes", "\x1b[A", 10ms, true}),
                          case_name{});
 
 // A byte that begins no UTF-8 character (ÿ on a Latin-1 terminal) is a key of
