@@ -3,7 +3,6 @@
 
 #include <readline/history.h>
 #include <readline/readline.h>
-#include <termcap.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "console_stream.h"
 #include "descriptor_io.h"
+#include "terminal_database.h"
 
 namespace {
 
@@ -101,11 +101,8 @@ char bell[16] = "\a";
 std::size_t bell_length = 1;
 
 void look_up_bell() {
-    const char* name = std::getenv("TERM");
-    if (name == nullptr || *name == '\0' || tgetent(nullptr, name) != 1) return;  // as a dumb terminal: BEL
-    const char* const own = tgetstr("bl", nullptr);
-    bell_length = own == nullptr ? 0 : std::min(std::strlen(own), sizeof bell);
-    if (bell_length > 0) std::memcpy(bell, own, bell_length);
+    // A terminal the database does not know rings as a dumb one: BEL.
+    if (const auto own = terminal_strings({"bl"}, bell)) bell_length = *own;
 }
 
 ssize_t write_editor_message(void* cookie, const char* bytes, std::size_t count) {

@@ -12,7 +12,6 @@
 // prompt is written without waiting.
 #include <fcntl.h>
 #include <poll.h>
-#include <termcap.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,7 +20,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstddef>
-#include <cstdlib>
 #include <string_view>
 
 #include "console_stream.h"
@@ -29,6 +27,7 @@
 #include "key_press.h"
 #include "quorvane.h"
 #include "screen_texts.h"
+#include "terminal_database.h"
 
 namespace {
 
@@ -246,38 +245,19 @@ void show_prompt_and_wait_for_key() {
     tty_fd = -1;
 }
 
-// The clearing sequence of the terminal named by TERM, from the terminal
-// database: clear the screen ("cl"), then the scroll-back where the terminal
-// can ("E3"); on xterm and its kin ESC [H ESC [2J ESC [3J. Delays for old
-// hardware terminals ("$<50>") are left out: no emulator needs them, and they
-// would be written as padding bytes. A terminal that cannot clear (TERM=dumb,
-// unset or unknown to the database) gets a line end, so that each screen
-// starts on a line of its own.
+// The clearing sequence of the terminal named by TERM: clear the screen
+// ("cl"), then the scroll-back where the terminal can ("E3"); on xterm and its
+// kin ESC [H ESC [2J ESC [3J. A terminal that cannot clear (TERM=dumb, unset
+// or unknown to the database) gets a line end, so that each screen starts on
+// a line of its own.
 char clear_sequence[128];
 std::size_t clear_length = 0;
 bool clear_looked_up = false;
 
-void append_without_delays(std::string_view capability) {
-    while (!capability.empty()) {
-        if (capability.starts_with("$<") && capability.find('>') != std::string_view::npos) {
-            capability.remove_prefix(capability.find('>') + 1);
-            continue;
-        }
-        if (clear_length < sizeof clear_sequence) clear_sequence[clear_length++] = capability.front();
-        capability.remove_prefix(1);
-    }
-}
-
 void look_up_clear() {
     clear_looked_up = true;
-    const char* name = std::getenv("TERM");
-    if (name != nullptr && *name != '\0' && tgetent(nullptr, name) == 1) {
-        const char* screen = tgetstr("cl", nullptr);
-        const char* scroll_back = tgetstr("E3", nullptr);
-        if (screen != nullptr) append_without_delays(screen);
-        if (screen != nullptr && scroll_back != nullptr) append_without_delays(scroll_back);
-    }
-    if (clear_length == 0 || clear_length == sizeof clear_sequence) {
+    clear_length = terminal_strings({"cl", "E3"}, clear_sequence).value_or(0);
+    if (clear_length == 0) {
         clear_sequence[0] = '\n';
         clear_length = 1;
     }
