@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -81,7 +82,14 @@ TEST(transcript_sessions, are_well_formed_and_named_once) {
 TEST(transcript_sessions, show_every_calculation_screen_with_its_result) {
     std::vector<std::string> transcripts;
     for (const listed_session& session : read_sessions()) {
-        if (const auto input = printf_bytes(session.format)) transcripts.push_back(run_program(*input).output);
+        const auto input = printf_bytes(session.format);
+        if (!input) continue;
+        program_run run = run_program(*input);
+        // A session that hangs or ends by a signal after its result shows the
+        // screen, and is still no session to compare on.
+        EXPECT_FALSE(run.cut_off) << session.name << ": the program went on writing";
+        EXPECT_NE(run.status, -1) << session.name << ": the program did not end within its time";
+        transcripts.push_back(std::move(run.output));
     }
     for (const calculation_texts& screen : calculation_screen_texts) {
         // The screen's frame and first prompt, and further on its label.
