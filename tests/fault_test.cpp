@@ -231,6 +231,7 @@ struct ended_in_key_mode {
     int status = -1;     // the raw wait status, or -1 when the program did not end
     std::string errors;  // what standard error, the controlling terminal, showed
     termios settings{};  // the controlling terminal's settings after the end
+    std::string seen;    // where the program was when it did not end
 };
 
 // The program's standard output is a second terminal, which hangs up while
@@ -272,6 +273,10 @@ ended_in_key_mode output_hangs_up_in_key_mode(bool in_the_line_editor) {
         if (write(input[1], "y\n", 2) != 2) std::abort();  // the second pause cannot be shown
     }
     run.status = wait_for_end(child);
+    if (run.status == -1) {
+        const testing::AssertionResult in_read = blocked_in(program, waiting_call::read, 100ms);
+        run.seen = in_read ? "asleep in read" : in_read.message();
+    }
     run.errors = read_within(master, 100ms);
     tcgetattr(master, &run.settings);
     close(input[1]);
@@ -283,7 +288,8 @@ ended_in_key_mode output_hangs_up_in_key_mode(bool in_the_line_editor) {
 
 TEST(terminal_fault, failed_write_in_the_line_editor_ends_the_program_with_the_terminal_restored) {
     const ended_in_key_mode run = output_hangs_up_in_key_mode(true);
-    ASSERT_NE(run.status, -1) << "the program did not end";
+    ASSERT_NE(run.status, -1) << "the program did not end (" << run.seen << "); the terminal showed \"" << run.errors
+                              << '"';
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
     EXPECT_EQ(WEXITSTATUS(run.status), 2);
     EXPECT_TRUE(holds(run.errors, "quorvane: cannot write to standard output: Input/output error\r\n"));
@@ -292,7 +298,8 @@ TEST(terminal_fault, failed_write_in_the_line_editor_ends_the_program_with_the_t
 
 TEST(terminal_fault, failed_write_at_the_pause_ends_the_program_with_the_terminal_restored) {
     const ended_in_key_mode run = output_hangs_up_in_key_mode(false);
-    ASSERT_NE(run.status, -1) << "the program did not end";
+    ASSERT_NE(run.status, -1) << "the program did not end (" << run.seen << "); the terminal showed \"" << run.errors
+                              << '"';
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
     EXPECT_EQ(WEXITSTATUS(run.status), 2);
     EXPECT_EQ(run.errors, "quorvane: cannot write to standard output: Input/output error\r\n");
