@@ -228,10 +228,11 @@ std::string read_within(int master, std::chrono::milliseconds limit) {
 }
 
 struct ended_in_key_mode {
-    int status = -1;     // the raw wait status, or -1 when the program did not end
-    std::string errors;  // what standard error, the controlling terminal, showed
-    termios settings{};  // the controlling terminal's settings after the end
-    std::string seen;    // where the program was when it did not end
+    std::string failed_step;  // the first step that did not come as it should, and what was seen
+    int status = -1;          // the raw wait status, or -1 when the program did not end
+    std::string errors;       // what standard error, the controlling terminal, showed
+    termios settings{};       // the controlling terminal's settings after the end
+    std::string seen;         // where the program was when it did not end
 };
 
 // The program's standard output is a second terminal, which hangs up while
@@ -259,35 +260,53 @@ ended_in_key_mode output_hangs_up_in_key_mode(bool in_the_line_editor) {
     close(output_terminal);
     close(input[0]);
     ended_in_key_mode run;
+    // The steps up to the hang-up, each of which must come as it should.
+    const auto step = [&run](const char* what, const testing::AssertionResult& result) {
+        if (!result) run.failed_step = std::string(what) + ": " + result.message();
+        return static_cast<bool>(result);
+    };
+    const auto hang_up_output = [&output_master] {
+        close(output_master);
+        output_master = -1;
+    };
+    bool ready = false;
     if (in_the_line_editor) {
-        if (!blocked_in(program, waiting_call::read) || !wait_for_canonical(master, false)) std::abort();
-        close(output_master);
-        if (write(master, "x", 1) != 1) std::abort();  // its echo cannot be drawn
+        ready = step("the editor waits for the line", blocked_in(program, waiting_call::read)) &&
+                step("the editor holds the terminal in key mode", wait_for_canonical(master, false));
+        if (ready) {
+            hang_up_output();
+            if (write(master, "x", 1) != 1) std::abort();  // its echo cannot be drawn
+        }
     } else {
-        if (write(input[1], "x\n", 2) != 2 || !blocked_in(program, waiting_call::read) ||
-            !wait_for_canonical(master, false))
-            std::abort();
-        if (write(master, "k", 1) != 1) std::abort();  // the first pause goes by
-        if (!wait_for_canonical(master, true) || !blocked_in(program, waiting_call::read)) std::abort();
-        close(output_master);
-        if (write(input[1], "y\n", 2) != 2) std::abort();  // the second pause cannot be shown
+        if (write(input[1], "x\n", 2) != 2) std::abort();
+        ready = step("the first pause holds the terminal in key mode", wait_for_canonical(master, false)) &&
+                step("the first pause waits for its key", blocked_in(program, waiting_call::read));
+        if (ready && write(master, "k", 1) != 1) std::abort();  // the first pause goes by
+        ready = ready && step("the first pause gives the terminal back", wait_for_canonical(master, true)) &&
+                step("the menu waits for a selection", blocked_in(program, waiting_call::read));
+        if (ready) {
+            hang_up_output();
+            if (write(input[1], "y\n", 2) != 2) std::abort();  // the second pause cannot be shown
+        }
     }
-    run.status = wait_for_end(child);
-    if (run.status == -1) {
-        const testing::AssertionResult in_read = blocked_in(program, waiting_call::read, 100ms);
-        run.seen = in_read ? "asleep in read" : in_read.message();
+    if (ready) {
+        run.status = wait_for_end(child);
+        if (run.status == -1) {
+            const testing::AssertionResult in_read = blocked_in(program, waiting_call::read, 100ms);
+            run.seen = in_read ? "asleep in read" : in_read.message();
+        }
+        run.errors = read_within(master, 100ms);
+        tcgetattr(master, &run.settings);
     }
-    run.errors = read_within(master, 100ms);
-    tcgetattr(master, &run.settings);
     close(input[1]);
     close(master);
-    if (in_the_line_editor) return run;
-    close(output_master);
+    if (output_master >= 0) close(output_master);
     return run;
 }
 
 TEST(terminal_fault, failed_write_in_the_line_editor_ends_the_program_with_the_terminal_restored) {
     const ended_in_key_mode run = output_hangs_up_in_key_mode(true);
+    ASSERT_EQ(run.failed_step, "");
     ASSERT_NE(run.status, -1) << "the program did not end (" << run.seen << "); the terminal showed \"" << run.errors
                               << '"';
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
@@ -298,6 +317,7 @@ TEST(terminal_fault, failed_write_in_the_line_editor_ends_the_program_with_the_t
 
 TEST(terminal_fault, failed_write_at_the_pause_ends_the_program_with_the_terminal_restored) {
     const ended_in_key_mode run = output_hangs_up_in_key_mode(false);
+    ASSERT_EQ(run.failed_step, "");
     ASSERT_NE(run.status, -1) << "the program did not end (" << run.seen << "); the terminal showed \"" << run.errors
                               << '"';
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
