@@ -100,9 +100,11 @@ FILE* open_editor_output(int fd) {
 char bell[16] = "\a";
 std::size_t bell_length = 1;
 
+constexpr const char* bell_capability[] = {"bl"};
+
 void look_up_bell() {
     // A terminal the database does not know rings as a dumb one: BEL.
-    if (const auto own = terminal_strings({"bl"}, bell)) bell_length = *own;
+    if (const auto own = terminal_strings(bell_capability, bell)) bell_length = *own;
 }
 
 ssize_t write_editor_message(void* cookie, const char* bytes, std::size_t count) {

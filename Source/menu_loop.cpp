@@ -1,20 +1,52 @@
 // The main menu and the loop that dispatches on it (main.cpp runs the loop).
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 #include "console_stream.h"
 #include "quorvane.h"
 #include "screen_texts.h"
 
 char selection = '\0';
 
+namespace {
+
+// Below its frame the menu is the same at every showing: each calculation
+// screen's item, then Quit, each with a blank line after it, then the prompt.
+// It is put together once, when the program is compiled, and written as one
+// text: the menu is written before every selection, and its pieces looked up
+// in the table and copied one by one at every showing cost a scripted session
+// 6 % more instructions (docs/performance.md, "Speed tricks").
+constexpr std::string_view line_end_and_blank_line = "\n\n";
+
+constexpr std::size_t menu_items_length() {
+    std::size_t length = quit_menu_line.size() + line_end_and_blank_line.size() + selection_prompt.size();
+    for (const calculation_texts& screen : calculation_screen_texts) {
+        length += screen.menu_line.size() + line_end_and_blank_line.size();
+    }
+    return length;
+}
+
+constexpr std::array<char, menu_items_length()> menu_items = [] {
+    std::array<char, menu_items_length()> text{};
+    char* end = text.data();
+    const auto append = [&end](std::string_view piece) { end = std::copy(piece.begin(), piece.end(), end); };
+    for (const calculation_texts& screen : calculation_screen_texts) {
+        append(screen.menu_line);
+        append(line_end_and_blank_line);
+    }
+    append(quit_menu_line);
+    append(line_end_and_blank_line);
+    append(selection_prompt);
+    return text;
+}();
+
+}  // namespace
+
 void show_main_menu() {
     show_screen_frame(main_menu_title, main_menu_rule_length);
-    // A blank line between the items, and before the prompt.
-    for (const calculation_texts& screen : calculation_screen_texts) {
-        write_line(screen.menu_line);
-        write_line("");
-    }
-    write_line(quit_menu_line);
-    write_line("");
-    write_prompt(selection_prompt);
+    write_prompt(std::string_view(menu_items.data(), menu_items.size()));
     if (const auto read = read_selection()) selection = *read;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-std::optional<std::size_t> terminal_strings(std::initializer_list<const char*> capabilities, std::span<char> out) {
+std::optional<std::size_t> terminal_strings(std::span<const char* const> capabilities, std::span<char> out) {
     const char* name = std::getenv("TERM");
     if (name == nullptr || *name == '\0' || tgetent(nullptr, name) != 1) return std::nullopt;
     std::size_t length = 0;

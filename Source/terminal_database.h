@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <optional>
 #include <span>
 
@@ -14,4 +13,4 @@
 // the terminal lacks the first, or when they do not fit in out with a byte to
 // spare (a sequence cut short would be worse than none); no length when TERM
 // is unset, empty or unknown to the database.
-std::optional<std::size_t> terminal_strings(std::initializer_list<const char*> capabilities, std::span<char> out);
+std::optional<std::size_t> terminal_strings(std::span<const char* const> capabilities, std::span<char> out);

@@ -253,10 +253,13 @@ void show_prompt_and_wait_for_key() {
 char clear_sequence[128];
 std::size_t clear_length = 0;
 bool clear_looked_up = false;
+// A constant list: clear_screen runs twice for every calculation, and a list
+// made at each call would cost every call a guard of its stack.
+constexpr const char* clear_capabilities[] = {"cl", "E3"};
 
 void look_up_clear() {
     clear_looked_up = true;
-    clear_length = terminal_strings({"cl", "E3"}, clear_sequence).value_or(0);
+    clear_length = terminal_strings(clear_capabilities, clear_sequence).value_or(0);
     if (clear_length == 0) {
         clear_sequence[0] = '\n';
         clear_length = 1;
