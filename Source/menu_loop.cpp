@@ -17,7 +17,8 @@ namespace {
 // It is put together once, when the program is compiled, and written as one
 // text: the menu is written before every selection, and its pieces looked up
 // in the table and copied one by one at every showing cost a scripted session
-// 6 % more instructions (docs/performance.md, "Speed tricks").
+// 6 % more instructions, above the bound that CI checks (docs/performance.md,
+// "Speed tricks").
 constexpr std::string_view line_end_and_blank_line = "\n\n";
 
 constexpr std::size_t menu_items_length() {
