@@ -5,6 +5,7 @@
 
 #include "console_stream.h"
 #include "descriptor_io.h"
+#include "key_press.h"
 #include "line_editor.h"
 #include "number_reading.h"
 #include "quorvane.h"
@@ -96,6 +97,23 @@ void note_input_exhausted() { exhausted = true; }
 
 bool input_exhausted() { return exhausted; }
 
+namespace {
+
+// A character typed as several bytes (UTF-8: é, €, an emoji) is one
+// selection, as it is one key at the pause: the bytes that continue it are
+// taken with its first, so that it gets one answer. It ends early at a byte
+// that does not continue it, or at the end of input. Kept apart from the
+// selection's own path, which a plain ASCII key takes alone.
+[[gnu::noinline, gnu::cold]] void take_rest_of_character(unsigned char first) {
+    for (std::size_t taken = 1; taken < character_length(first); ++taken) {
+        const int next = peek_input_byte();
+        if (next < 0 || !continues_character(static_cast<unsigned char>(next))) return;
+        take_input_byte();
+    }
+}
+
+}  // namespace
+
 std::optional<char> read_selection() {
     skip_white_space();
     const int byte = peek_input_byte();
@@ -104,6 +122,8 @@ std::optional<char> read_selection() {
         return std::nullopt;
     }
     take_input_byte();
+    if (byte >= 0xC0) [[unlikely]]
+        take_rest_of_character(static_cast<unsigned char>(byte));
     return static_cast<char>(byte);
 }
 
