@@ -110,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "\xe2\x82"
                      "12\n4\n",
                      menu + invalid + menu + circle + circle_result("12.5664") + menu, 0},
+        // A character ends at its length: a stray continuation byte behind
+        // it is a selection of its own.
+        session_case{"character_then_a_stray_continuation_byte", "\xc3\xa9\xa9\n4\n",
+                     menu + repeated(invalid + menu, 2), 0},
         session_case{"character_cut_short_by_the_end_of_input", "\xf0\x9f", menu + invalid + menu + "\n", 0},
         // Bytes that begin no character (continuation bytes alone, 0xF8 and
         // up) are one selection each, as before.
