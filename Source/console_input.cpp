@@ -97,22 +97,19 @@ void note_input_exhausted() { exhausted = true; }
 
 bool input_exhausted() { return exhausted; }
 
-namespace {
-
 // A character typed as several bytes (UTF-8: é, €, an emoji) is one
 // selection, as it is one key at the pause: the bytes that continue it are
 // taken with its first, so that it gets one answer. It ends early at a byte
-// that does not continue it, or at the end of input. Kept apart from the
-// selection's own path, which a plain ASCII key takes alone.
-[[gnu::noinline, gnu::cold]] void take_rest_of_character(unsigned char first) {
-    for (std::size_t taken = 1; taken < character_length(first); ++taken) {
+// that does not continue it, or at the end of input. No such character is a
+// menu item: the menu loop calls this on an invalid selection alone, so that
+// a pass with a valid one costs nothing more.
+void take_rest_of_character(char first) {
+    for (std::size_t taken = 1; taken < character_length(static_cast<unsigned char>(first)); ++taken) {
         const int next = peek_input_byte();
         if (next < 0 || !continues_character(static_cast<unsigned char>(next))) return;
         take_input_byte();
     }
 }
-
-}  // namespace
 
 std::optional<char> read_selection() {
     skip_white_space();
@@ -122,8 +119,6 @@ std::optional<char> read_selection() {
         return std::nullopt;
     }
     take_input_byte();
-    if (byte >= 0xC0) [[unlikely]]
-        take_rest_of_character(static_cast<unsigned char>(byte));
     return static_cast<char>(byte);
 }
 
