@@ -73,9 +73,9 @@ void catch_ending_signals() {
     set_terminal_restorer(put_terminal_back);
 }
 
-bool same_modes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] &&
-           a.c_cc[VTIME] == b.c_cc[VTIME];
+bool same_modes(const termios& now, const termios& set) {
+    return now.c_iflag == set.c_iflag && now.c_oflag == set.c_oflag && now.c_lflag == set.c_lflag &&
+           now.c_cc[VMIN] == set.c_cc[VMIN] && now.c_cc[VTIME] == set.c_cc[VTIME];
 }
 
 // In the foreground of its terminal, or the terminal is no controlling

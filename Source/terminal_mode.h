@@ -14,8 +14,8 @@
 // had a handler, is left as it was.
 #pragma once
 
-#include <signal.h>
 #include <termios.h>
+#include <csignal>
 
 // Waits until the terminal is the program's own (see
 // wait_for_the_foreground), then keeps its settings to put back. False when
