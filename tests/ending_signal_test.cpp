@@ -2,14 +2,18 @@
 // program can be in at a terminal: it ends the program at once, by that same
 // signal, with the terminal's settings as they were before the program
 // started.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <string>
 #include <vector>
 
+#include "run_program.h"
 #include "terminal_screen.h"
 #include "terminal_session.h"
 #include "transcript.h"
@@ -130,6 +134,37 @@ std::vector<ending_row> ending_rows() {
 }
 
 INSTANTIATE_TEST_SUITE_P(table, ending_signal, testing::ValuesIn(ending_rows()), row_name);
+
+// Output into a pipe whose reader does not read: the program waits in its
+// write, the terminal untouched, and the signal ends it there at once.
+class signal_while_a_pipe_is_full : public testing::TestWithParam<int> {};
+
+TEST_P(signal_while_a_pipe_is_full, ends_the_program_by_it) {
+    const rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    int output[2] = {-1, -1};
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    std::string input;
+    for (int selection = 0; selection < 3000; ++selection) input += "x\n";  // far more than a pipe holds
+    const int answers = memory_file_holding(input + "4\n");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, answers, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    child_process program = start_program(&actions);
+    close(answers);
+    close(output[1]);
+    ASSERT_TRUE(blocked_in(program.id(), waiting_call::write));
+    kill(program.id(), GetParam());
+    const int status = wait_for_end(program);
+    close(output[0]);
+    ASSERT_NE(status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, signal_while_a_pipe_is_full, testing::Values(SIGTERM, SIGINT, SIGUSR1, SIGALRM),
+                         [](const testing::TestParamInfo<int>& row) { return std::string(sigabbrev_np(row.param)); });
 
 // A signal ignored when the program starts (as under nohup, or `trap '' USR1`)
 // stays ignored: it ends nothing, and the pause goes on to its key.
