@@ -5,6 +5,7 @@
 
 #include "console_stream.h"
 #include "descriptor_io.h"
+#include "key_press.h"
 #include "line_editor.h"
 #include "number_reading.h"
 #include "quorvane.h"
@@ -95,6 +96,20 @@ void discard_input_line() {
 void note_input_exhausted() { exhausted = true; }
 
 bool input_exhausted() { return exhausted; }
+
+// A character typed as several bytes (UTF-8: é, €, an emoji) is one
+// selection, as it is one key at the pause: the bytes that continue it are
+// taken with its first, so that it gets one answer. It ends early at a byte
+// that does not continue it, or at the end of input. No such character is a
+// menu item: the menu loop calls this on an invalid selection alone, so that
+// a pass with a valid one costs nothing more.
+void take_rest_of_character(char first) {
+    for (std::size_t taken = 1; taken < character_length(static_cast<unsigned char>(first)); ++taken) {
+        const int next = peek_input_byte();
+        if (next < 0 || !continues_character(static_cast<unsigned char>(next))) return;
+        take_input_byte();
+    }
+}
 
 std::optional<char> read_selection() {
     skip_white_space();

@@ -48,6 +48,10 @@ void put_back_input_byte();
 void skip_white_space();
 // Takes the rest of the current line, its line feed included.
 void discard_input_line();
+// After a selection byte that begins a character of several bytes (UTF-8),
+// takes the bytes that continue it, so that the character is one selection;
+// after any other byte, nothing.
+void take_rest_of_character(char first);
 // Marks that a read found the end of input before its item.
 void note_input_exhausted();
 // True once a read has found the end of input before its item.

@@ -13,17 +13,12 @@ bool key_complete(const unsigned char* bytes, std::size_t count) {
     // A byte that begins no UTF-8 character (a continuation byte, or 0xF8 and
     // up) is a key of its own: a character of a one-byte terminal such as
     // Latin-1, whose next key, typed at once, must not be taken with it.
-    if (first < 0xC0 || first >= 0xF8) return true;
+    const std::size_t length = character_length(first);
+    if (length == 1) return true;
     // A byte that does not continue the character is the next key, already
     // typed: the key ends there, and nothing behind that byte is taken.
     for (std::size_t i = 1; i < count; ++i) {
-        if ((bytes[i] & 0xC0) != 0x80) return true;
-    }
-    std::size_t length = 2;
-    if (first >= 0xF0) {
-        length = 4;
-    } else if (first >= 0xE0) {
-        length = 3;
+        if (!continues_character(bytes[i])) return true;
     }
     return count >= length;
 }

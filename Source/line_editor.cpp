@@ -3,9 +3,11 @@
 
 #include <readline/history.h>
 #include <readline/readline.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "console_stream.h"
 #include "descriptor_io.h"
 #include "terminal_database.h"
+#include "terminal_mode.h"
 
 namespace {
 
@@ -30,8 +33,8 @@ std::size_t line_given = 0;
 // Completion lists nothing: no file names, not even when ~/.inputrc turns it on.
 char* no_completion(const char* /*text*/, int /*state*/) { return nullptr; }
 
-// After Ctrl+Z and fg (or any stop and continue) the shell has written on the
-// screen: the prompt and the line are drawn again on a line of their own.
+// A continue (after Ctrl+Z and fg, or any stop) sets this; read_key then
+// looks whether the editor still has the terminal in its mode.
 volatile sig_atomic_t continued = 0;
 
 void on_continue(int /*signal_number*/) { continued = 1; }
@@ -44,24 +47,57 @@ volatile sig_atomic_t resized = 0;
 
 void on_resize(int /*signal_number*/) { resized = 1; }
 
-// Reads one key for the editor. First Readline acts on the signals it caught
-// (Ctrl+Z stops here, with the terminal restored; Ctrl+C ends the program),
-// then a resize or a continue redraws. Each of these signals interrupts the
-// read while it waits (no handler restarts it), which comes back here.
+int editor_output_fd = -1;
+
+// Ctrl+Z while the editor has the terminal: the key shown as the terminal
+// would show it (^Z, where the person's settings echo control keys), the
+// settings put back, then the stop. Readline's own signal handling is off:
+// it would act on a signal only at its next key, and put the terminal back
+// with a wait for output that a held terminal never lets go (terminal_mode.h).
+void on_stop(int signal_number) {
+    const int saved_errno = errno;
+    if (terminal_is_changed()) {
+        const termios& person = kept_terminal_settings();
+        if ((person.c_lflag & ECHOCTL) != 0 && person.c_cc[VSUSP] != _POSIX_VDISABLE) {
+            const char shown[2] = {'^', static_cast<char>(person.c_cc[VSUSP] ^ 0x40)};
+            const auto written = write(editor_output_fd, shown, sizeof shown);
+            static_cast<void>(written);  // a key's echo: nothing to be done when it fails
+        }
+        put_terminal_back();
+    }
+    stop_as_by_default(signal_number, on_stop);
+    errno = saved_errno;
+}
+
+// After a stop the editor's mode is taken again from the settings that fg
+// gives (a `stty` typed meanwhile stays), and the prompt and the line are
+// drawn once, on a clean line: the shell has written on the screen, or (after
+// kill -STOP) put back its own settings. A continue that finds the editor's
+// mode as it was draws nothing.
+void take_the_terminal_again() {
+    const int terminal = fileno(rl_instream);
+    wait_for_the_foreground(terminal);
+    termios given;
+    const bool read = tcgetattr(terminal, &given) == 0;
+    rl_cleanup_after_signal();  // Readline puts back the settings it kept: older ones
+    if (read) tcsetattr(terminal, TCSANOW, &given);
+    rl_reset_after_signal();
+    rl_clear_visible_line();
+    rl_forced_update_display();
+}
+
+// Reads one key for the editor. A resize or a continue redraws first. Each of
+// these signals interrupts the read while it waits (no handler restarts it),
+// which comes back here.
 int read_key(FILE* stream) {
     for (;;) {
-        rl_check_signals();
         if (resized != 0) {
             resized = 0;
             rl_resize_terminal();
         }
         if (continued != 0) {
             continued = 0;
-            // After a stop it could not catch (kill -STOP) a shell may have put
-            // back its own settings: the editor's again, as after Ctrl+Z.
-            rl_cleanup_after_signal();
-            rl_reset_after_signal();
-            rl_forced_update_display();
+            if (!terminal_is_changed() || !terminal_left_as_set()) take_the_terminal_again();
         }
         char key = 0;
         const long got = read_some(fileno(stream), &key, 1, stream_name::standard_input);
@@ -72,11 +108,8 @@ int read_key(FILE* stream) {
 
 // What Readline draws goes out through the program's own writing, so that a
 // terminal that would block is waited for and a failed write ends the program.
-int editor_output_fd = -1;
-bool ending = false;  // the program ends on a failure: nothing more is drawn
-
 ssize_t write_for_editor(void* /*cookie*/, const char* bytes, std::size_t count) {
-    if (!ending) write_all(editor_output_fd, bytes, count, stream_name::standard_output);
+    write_all(editor_output_fd, bytes, count, stream_name::standard_output);
     return static_cast<ssize_t>(count);
 }
 
@@ -130,16 +163,28 @@ FILE* open_editor_messages() {
 
 // Readline reads the terminal's settings each time it takes the terminal (for
 // each line, and after a stop): first the program waits until the terminal
-// is its own, so that these are not the settings of a shell that holds it.
+// is its own, so that these are not the settings of a shell that holds it,
+// and keeps them to put back on a signal that ends the program. A stop
+// (Ctrl+Z) waits until the editor's mode is on.
 void prepare_terminal(int meta_flag) {
-    wait_for_the_foreground(fileno(editor_input));
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTSTP);
+    sigaddset(&signals, SIGCONT);
+    sigset_t open_signals;
+    sigprocmask(SIG_BLOCK, &signals, &open_signals);
+    const int terminal = fileno(editor_input);
+    const bool kept = keep_terminal_settings(terminal);
+    if (kept) terminal_changed(kept_terminal_settings());
     rl_prep_terminal(meta_flag);
+    termios set;
+    if (kept && tcgetattr(terminal, &set) == 0) terminal_changed(set);
+    sigprocmask(SIG_SETMASK, &open_signals, nullptr);
 }
 
-// While Readline has the terminal in its own mode, a failure puts it back.
-void put_terminal_back() {
-    ending = true;
+void deprepare_terminal() {
     rl_deprep_terminal();
+    put_terminal_back();
 }
 
 void set_up_readline() {
@@ -156,11 +201,15 @@ void set_up_readline() {
     rl_variable_bind("enable-bracketed-paste", "off");
     rl_getc_function = read_key;
     rl_prep_term_function = prepare_terminal;
+    rl_deprep_term_function = deprepare_terminal;
+    // The program's own handlers put the terminal back (terminal_mode.h).
+    rl_catch_signals = 0;
     look_up_bell();
     struct sigaction action = {};
     action.sa_handler = on_continue;
     sigemptyset(&action.sa_mask);
     sigaction(SIGCONT, &action, nullptr);
+    catch_job_control_signal(SIGTSTP, on_stop, nullptr);
     rl_catch_sigwinch = 0;
     action.sa_handler = on_resize;
     sigaction(SIGWINCH, &action, nullptr);
@@ -179,14 +228,12 @@ void remember(const char* text) {
 bool read_next_line() {
     continued = 0;  // a stop at the pause is no concern of the editor
     const char* prompt = take_prompt();
-    set_terminal_restorer(put_terminal_back);
     // The C library's streams are variables of the program's, which may be
     // set (stderr is one; nothing else of the program writes through it).
     FILE* const errors = stderr;
     stderr = editor_messages;
     char* read = readline(prompt);
     stderr = errors;
-    set_terminal_restorer(nullptr);
     if (read == nullptr) return false;
     remember(read);
     line_length = std::strlen(read);

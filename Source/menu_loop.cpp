@@ -84,6 +84,7 @@ int run_menu_loop() {
             selection = '4';
             break;
         default:
+            take_rest_of_character(selection);  // one character, one answer
             write_line("\n");
             write_line(invalid_selection);
             pause_and_clear();

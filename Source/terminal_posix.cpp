@@ -28,6 +28,7 @@
 #include "quorvane.h"
 #include "screen_texts.h"
 #include "terminal_database.h"
+#include "terminal_mode.h"
 
 namespace {
 
@@ -66,108 +67,63 @@ bool key_terminal_exists() {
 }
 
 int tty_fd = -1;
-termios saved_settings;
 
-// Key mode is on from enter_key_mode() to restore_terminal(). Both happen
-// only while the signals below are blocked, and the handlers are installed
-// and given back inside the same blocked stretches: a handler runs only while
-// key mode is on, and a signal that comes while key mode is set up or torn
-// down waits until it is done, then takes the action it would have taken
-// without the pause (a stop then finds the terminal as it was found).
-volatile sig_atomic_t key_mode_on = 0;
-// A continue while key mode is on: the pause line is drawn again.
+// Key mode is on from enter_key_mode() to put_terminal_back(), and a signal
+// that ends the program meanwhile puts the settings back first
+// (terminal_mode.h). A stop (Ctrl+Z) and a continue are held while key mode
+// is set up and torn down, and their handlers installed and given back: one
+// that comes then is taken once it is done, as it would have been without the
+// pause (a stop then finds the terminal as it was found).
+// A stop at the pause or a continue that found a shell's settings on the
+// terminal: the pause line is drawn again.
 volatile sig_atomic_t continued = 0;
-
-void restore_terminal() {
-    key_mode_on = 0;
-    tcsetattr(tty_fd, TCSANOW, &saved_settings);
-}
 
 // The terminal in the background (after `quorvane &`) stops the program at
 // the change (SIGTTOU) until fg, then the change is made.
 void enter_key_mode() {
-    termios raw = saved_settings;
+    termios raw = kept_terminal_settings();
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    terminal_changed(raw);
     while (tcsetattr(tty_fd, TCSANOW, &raw) != 0 && errno == EINTR) {
     }
-    key_mode_on = 1;
 }
 
-const int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-struct sigaction previous_actions[4];
 struct sigaction previous_stop_action;
 struct sigaction previous_continue_action;
 
-// The signals whose handlers touch the terminal; each handler runs with all
-// of them blocked.
-sigset_t terminal_signals() {
+void block_job_control_signals(sigset_t* previous) {
     sigset_t signals;
     sigemptyset(&signals);
-    for (const int signal_number : ending_signals) sigaddset(&signals, signal_number);
     sigaddset(&signals, SIGTSTP);
     sigaddset(&signals, SIGCONT);
-    return signals;
-}
-
-void block_terminal_signals(sigset_t* previous) {
-    const sigset_t signals = terminal_signals();
     sigprocmask(SIG_BLOCK, &signals, previous);
 }
 
-void raise_now(int signal_number) {
-    sigset_t just_this;
-    sigemptyset(&just_this);
-    sigaddset(&just_this, signal_number);
-    static_cast<void>(signal(signal_number, SIG_DFL));
-    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-    static_cast<void>(raise(signal_number));
-}
-
-// The signal ends the program as it would have, with the terminal restored.
-void on_ending_signal(int signal_number) {
-    if (key_mode_on != 0) restore_terminal();
-    raise_now(signal_number);
-}
-
-void on_stop_signal(int signal_number);
-
-// A signal that is ignored (under nohup, or in a background job) stays ignored.
-void install(int signal_number, void (*handler)(int), struct sigaction* previous) {
-    struct sigaction current = {};
-    sigaction(signal_number, nullptr, &current);
-    if (previous != nullptr) *previous = current;
-    if (current.sa_handler == SIG_IGN) return;
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    // After Ctrl+Z: first the stop handler, then the continue.
-    action.sa_mask = terminal_signals();
-    sigaction(signal_number, &action, nullptr);
-}
-
 // Ctrl+Z: suspend with the terminal restored; after fg the wait goes on, from
-// the settings the terminal has then (a `stty` typed meanwhile stays).
+// the settings the terminal has then (a `stty` typed meanwhile stays). After
+// bg the program waits here for fg, and a signal that ends it (kill %1) ends
+// it there, the terminal left as the shell has it.
 void on_stop_signal(int signal_number) {
     const int saved_errno = errno;
-    if (key_mode_on == 0) {
-        raise_now(signal_number);
-    } else {
-        restore_terminal();
-        raise_now(signal_number);
-        install(SIGTSTP, on_stop_signal, nullptr);
-        wait_for_the_foreground(tty_fd);  // continued by bg: until fg
-        tcgetattr(tty_fd, &saved_settings);
+    const bool in_key_mode = terminal_is_changed();
+    put_terminal_back();
+    stop_as_by_default(signal_number, on_stop_signal);
+    if (in_key_mode && keep_terminal_settings(tty_fd)) {
         enter_key_mode();
+        continued = 1;
     }
     errno = saved_errno;
 }
 
-// Any continue, also after a stop that cannot be caught (kill -STOP), after
-// which a shell may have put back its own settings: key mode again.
+// A continue after a stop that cannot be caught (kill -STOP), after which a
+// shell may have put back its own settings: key mode again, from the settings
+// fg gives. A continue that finds key mode as it was (kill -CONT with no stop
+// before it) changes nothing and draws nothing.
 void on_continue_signal(int /*signal_number*/) {
     const int saved_errno = errno;
-    if (key_mode_on != 0) {
+    if (terminal_is_changed() && !terminal_left_as_set() && keep_terminal_settings(tty_fd)) {
         enter_key_mode();
         continued = 1;
     }
@@ -216,15 +172,12 @@ void take_one_key() {
 // before the prompt appears, so a key pressed at once is not echoed.
 void show_prompt_and_wait_for_key() {
     tty_fd = open_key_terminal();
-    if (tty_fd >= 0) wait_for_the_foreground(tty_fd);
     sigset_t open_signals;
-    block_terminal_signals(&open_signals);
-    const bool key_mode = tty_fd >= 0 && tcgetattr(tty_fd, &saved_settings) == 0;
+    block_job_control_signals(&open_signals);
+    const bool key_mode = tty_fd >= 0 && keep_terminal_settings(tty_fd);
     if (key_mode) {
-        for (std::size_t i = 0; i < 4; ++i) install(ending_signals[i], on_ending_signal, &previous_actions[i]);
-        install(SIGTSTP, on_stop_signal, &previous_stop_action);
-        install(SIGCONT, on_continue_signal, &previous_continue_action);
-        set_terminal_restorer(restore_terminal);
+        catch_job_control_signal(SIGTSTP, on_stop_signal, &previous_stop_action);
+        catch_job_control_signal(SIGCONT, on_continue_signal, &previous_continue_action);
         enter_key_mode();
     }
     sigprocmask(SIG_SETMASK, &open_signals, nullptr);
@@ -233,12 +186,10 @@ void show_prompt_and_wait_for_key() {
     flush_output();
     if (key_mode) {
         take_one_key();
-        block_terminal_signals(&open_signals);
-        restore_terminal();
-        set_terminal_restorer(nullptr);
+        block_job_control_signals(&open_signals);
+        put_terminal_back();
         sigaction(SIGCONT, &previous_continue_action, nullptr);
         sigaction(SIGTSTP, &previous_stop_action, nullptr);
-        for (std::size_t i = 0; i < 4; ++i) sigaction(ending_signals[i], &previous_actions[i], nullptr);
         sigprocmask(SIG_SETMASK, &open_signals, nullptr);
     }
     close_key_terminal(tty_fd);

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -384,5 +389,194 @@ TEST(terminal_fault, write_cut_short_by_a_stop_goes_on_where_it_stopped) {
     const auto difference = std::mismatch(written.begin(), written.end(), wanted.begin(), wanted.end());
     EXPECT_TRUE(written == wanted) << "first difference at byte " << difference.first - written.begin();
 }
+
+// A signal at each step of the pause's set-up and teardown, made to come at
+// that step and no other: a tracer (ptrace) stops the program at the end of
+// each system call in turn, the signal is sent while it is stopped there, and
+// the program is let go, so that the signal is taken as that call returns.
+// The steps are the calls that follow the line editor's giving back of the
+// terminal (set-up: through key mode and the signals' handlers, up to the
+// read of the key), or the read of the key (teardown: up to the next output),
+// as long as they are calls on the terminal's settings or on signals.
+class system_call_tracer {
+public:
+    // Takes the running process: false where tracing is refused (as under a
+    // processor's emulator, or in a sandbox).
+    bool seize(pid_t process) {
+        if (ptrace(PTRACE_SEIZE, process, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD)) != 0) return false;
+        process_ = process;
+        return ptrace(PTRACE_INTERRUPT, process, nullptr, nullptr) == 0 && stopped();
+    }
+    ~system_call_tracer() { let_go(); }
+    system_call_tracer() = default;
+    system_call_tracer(const system_call_tracer&) = delete;
+    system_call_tracer& operator=(const system_call_tracer&) = delete;
+
+    struct call {
+        unsigned long number;
+        unsigned long arguments[2];
+    };
+    // Runs the process to its next entry to or exit from a system call: the
+    // call, or nothing when it ended or did not get there within the time.
+    // `entering` tells which.
+    std::optional<call> next(bool& entering) {
+        for (;;) {
+            if (ptrace(PTRACE_SYSCALL, process_, nullptr, reinterpret_cast<void*>(inject_)) != 0) return std::nullopt;
+            inject_ = 0;
+            int status = 0;
+            if (!stopped(&status)) return std::nullopt;
+            if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+                // a signal on its way to the program: it goes on to it
+                if (status >> 16 == 0) inject_ = WSTOPSIG(status);
+                continue;
+            }
+            __ptrace_syscall_info info = {};
+            if (ptrace(PTRACE_GET_SYSCALL_INFO, process_, reinterpret_cast<void*>(sizeof info), &info) <= 0)
+                return std::nullopt;
+            entering = info.op == PTRACE_SYSCALL_INFO_ENTRY;
+            if (entering)
+                last_ = {
+                    static_cast<unsigned long>(info.entry.nr),
+                    {static_cast<unsigned long>(info.entry.args[0]), static_cast<unsigned long>(info.entry.args[1])}};
+            return last_;
+        }
+    }
+    void let_go() {
+        if (process_ > 0) ptrace(PTRACE_DETACH, process_, nullptr, reinterpret_cast<void*>(inject_));
+        process_ = -1;
+    }
+
+private:
+    bool stopped(int* status = nullptr) {
+        int seen = 0;
+        const auto give_up = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < give_up) {
+            const pid_t changed = waitpid(process_, &seen, __WALL | WNOHANG);
+            if (changed == process_) {
+                if (status != nullptr) *status = seen;
+                return WIFSTOPPED(seen);
+            }
+            if (changed < 0) return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+    pid_t process_ = -1;
+    int inject_ = 0;
+    call last_ = {};
+};
+
+enum class pause_stretch { set_up, teardown };
+
+bool is_a_step(unsigned long number) {
+#ifdef SYS_getpgrp
+    if (number == SYS_getpgrp) return true;  // whose the terminal is
+#endif
+    return number == SYS_ioctl || number == SYS_getpgid || number == SYS_rt_sigprocmask ||
+           number == SYS_rt_sigaction;
+}
+
+// Sends the signal as the step numbered `step` of the stretch returns (0:
+// the call the stretch starts after). False when the stretch has fewer steps,
+// or the tracer could not follow the program; `failure` says which.
+bool signal_at_step(terminal_session& session, pause_stretch stretch, int step, int signal_number,
+                    std::string& failure) {
+    system_call_tracer tracer;
+    if (!tracer.seize(session.program())) {
+        failure = "no tracing here";
+        return false;
+    }
+    session.type(stretch == pause_stretch::set_up ? "x\n" : "k");
+    bool started = false;
+    int steps = 0;
+    for (;;) {
+        bool entering = false;
+        const auto call = tracer.next(entering);
+        if (!call) {
+            failure = "the tracer lost the program";
+            return false;
+        }
+        if (!started) {
+            // set-up: after the editor gives the terminal back (TCSADRAIN);
+            // teardown: after the read of the key
+            started = !entering &&
+                      (stretch == pause_stretch::set_up ? call->number == SYS_ioctl && call->arguments[1] == TCSETSW
+                                                        : call->number == SYS_read);
+            if (!started) continue;
+        } else if (entering) {
+            if (!is_a_step(call->number)) return false;  // past the stretch
+            continue;
+        }
+        if (steps++ == step) {
+            kill(session.program(), signal_number);
+            tracer.let_go();
+            return true;
+        }
+    }
+}
+
+struct stretch_case {
+    std::string name;
+    pause_stretch stretch;
+    int signal_number;
+};
+
+std::ostream& operator<<(std::ostream& out, const stretch_case& c) { return out << c.name; }
+
+class signal_in_the_pause : public testing::TestWithParam<stretch_case> {};
+
+// Ctrl+C (SIGINT) ends the program there with the terminal as it was. Ctrl+Z
+// (SIGTSTP), then bg and fg, as a person at bash would: the pause waits for
+// its key in key mode after fg, and leaves the terminal as it was found, not
+// with the settings of the shell's line editor, which has it while the
+// program runs in the background.
+TEST_P(signal_in_the_pause, at_each_step_leaves_the_terminal_as_it_was) {
+    const stretch_case& row = GetParam();
+    setenv("TERM", "xterm", 1);
+    const rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    int steps = 0;
+    for (bool more = true; more; ++steps) {
+        SCOPED_TRACE("step " + std::to_string(steps));
+        terminal_session session(session_parent::line_editing_shell);
+        ASSERT_TRUE(session.wait_for(selection_prompt_text));
+        ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+        if (row.stretch == pause_stretch::teardown) {
+            session.type("x\n");
+            ASSERT_TRUE(session.wait_for(pause_at_terminal));
+            ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+        }
+        std::string failure;
+        more = signal_at_step(session, row.stretch, steps, row.signal_number, failure);
+        if (failure == "no tracing here") GTEST_SKIP() << "the system refuses to trace the program";
+        ASSERT_EQ(failure, "");
+        if (!more) break;
+        if (row.signal_number == SIGTSTP) {
+            ASSERT_TRUE(session.wait_for_stop());
+            session.resume_in_background();
+            ASSERT_TRUE(session.wait_for_stop());  // the pause waits for the terminal
+            session.resume_in_foreground();
+            ASSERT_TRUE(session.wait_for_canonical(false));
+            ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+            session.type("k");
+            ASSERT_TRUE(session.wait_for(selection_prompt_text));
+            session.type("Q\n");
+            EXPECT_EQ(session.end_status(), exited(0));
+        } else {
+            const int status = session.end_status();
+            ASSERT_NE(status, -1) << "the program did not end";
+            ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+            EXPECT_EQ(WTERMSIG(status), row.signal_number);
+        }
+        expect_same_modes(session.settings(), fresh_terminal_settings());
+    }
+    EXPECT_GT(steps, 3) << "too few steps seen: the stretch was not found";
+}
+
+INSTANTIATE_TEST_SUITE_P(stretches, signal_in_the_pause,
+                         testing::Values(stretch_case{"set_up_interrupted", pause_stretch::set_up, SIGINT},
+                                         stretch_case{"set_up_stopped_then_bg_and_fg", pause_stretch::set_up, SIGTSTP},
+                                         stretch_case{"teardown_interrupted", pause_stretch::teardown, SIGINT}),
+                         case_name{});
 
 }  // namespace

@@ -97,8 +97,28 @@ INSTANTIATE_TEST_SUITE_P(
         // is -1, the end of input, as a plain char.
         session_case{"next_line_no_break_space_and_0xFF_are_invalid", "\x85 \xa0 \xff\n4\n",
                      menu + repeated(invalid + menu, 3), 0},
-        // A selection is one byte, whatever character its bytes make.
-        session_case{"two_byte_character_is_two_selections", "\xc3\xa9\n4\n", menu + repeated(invalid + menu, 2), 0},
+        // A character of several bytes (UTF-8) is one selection, one answer:
+        // é, €, an emoji, two characters typed together.
+        session_case{"two_byte_character_is_one_selection", "\xc3\xa9\n4\n", menu + invalid + menu, 0},
+        session_case{"three_byte_character_is_one_selection", "\xe2\x82\xac\n4\n", menu + invalid + menu, 0},
+        session_case{"four_byte_character_is_one_selection", "\xf0\x9f\x98\x80\n4\n", menu + invalid + menu, 0},
+        session_case{"characters_typed_together_are_one_selection_each", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80Q\n",
+                     menu + repeated(invalid + menu, 3), 0},
+        // A character cut short ends at the first byte that does not continue
+        // it: that byte is the next selection.
+        session_case{"character_cut_short_leaves_the_next_selection",
+                     "\xe2\x82"
+                     "12\n4\n",
+                     menu + invalid + menu + circle + circle_result("12.5664") + menu, 0},
+        // A character ends at its length: a stray continuation byte behind
+        // it is a selection of its own.
+        session_case{"character_then_a_stray_continuation_byte", "\xc3\xa9\xa9\n4\n",
+                     menu + repeated(invalid + menu, 2), 0},
+        session_case{"character_cut_short_by_the_end_of_input", "\xf0\x9f", menu + invalid + menu + "\n", 0},
+        // Bytes that begin no character (continuation bytes alone, 0xF8 and
+        // up) are one selection each, as before.
+        session_case{"bytes_that_begin_no_character_are_one_selection_each", "\x80\xbf\xf8\x80\xfe\n4\n",
+                     menu + repeated(invalid + menu, 5), 0},
         session_case{"lead_byte_without_its_character_takes_nothing_after_it",
                      "\xc3"
                      "12\n4\n",

@@ -109,6 +109,15 @@ struct shell_manner {
         if (WIFSTOPPED(status) && manner.puts_back_its_settings) tcsetattr(STDIN_FILENO, TCSANOW, &own_settings);
         if (WIFSTOPPED(status) && manner.edits_lines) tcsetattr(STDIN_FILENO, TCSANOW, &editor_settings);
         if (write(reports, &status, sizeof status) != sizeof status || !WIFSTOPPED(status)) _exit(0);
+        // While it is stopped a signal may end it (kill %1): the end is
+        // reported as it comes, as a shell's notice of it would be.
+        for (pollfd ready = {requests, POLLIN, 0}; poll(&ready, 1, 20) == 0;) {
+            int end = 0;
+            if (waitpid(program, &end, WNOHANG) == program) {
+                static_cast<void>(write(reports, &end, sizeof end));
+                _exit(0);
+            }
+        }
         char request = 0;
         if (read(requests, &request, 1) != 1) {  // the test is over
             kill(-program, SIGKILL);

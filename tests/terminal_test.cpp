@@ -581,4 +581,152 @@ TEST_F(terminal, settings_changed_while_stopped_at_the_pause_are_kept) {
     expect_same_modes(session.settings(), changed);
 }
 
+// A job stopped at the pause (Ctrl+Z) ends when the shell's kill sends it a
+// signal that ends it, also after bg: the kill and then the continue with
+// which a shell sends it to a stopped job. The terminal stays as the shell has
+// it: the person's settings, which the stop put back, or the shell's own line
+// editor's while the job runs in the background.
+struct stop_then_kill_case {
+    std::string name;
+    int signal_number;
+    bool bg;  // bg before the kill: the program waits in the background for fg
+};
+
+std::ostream& operator<<(std::ostream& out, const stop_then_kill_case& c) { return out << c.name; }
+
+class stopped_at_the_pause : public terminal, public testing::WithParamInterface<stop_then_kill_case> {};
+
+TEST_P(stopped_at_the_pause, ends_on_kill_with_the_terminal_as_the_shell_has_it) {
+    const stop_then_kill_case& row = GetParam();
+    const rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT would leave a core file
+    terminal_session session(session_parent::line_editing_shell);
+    ASSERT_NO_FATAL_FAILURE(wait_in_the_pause(session));
+    session.type("\x1a");
+    ASSERT_TRUE(session.wait_for_stop());
+    if (row.bg) {
+        session.resume_in_background();
+        ASSERT_TRUE(session.wait_for_stop());  // again, for the terminal
+    }
+    const termios shells = session.settings();
+    EXPECT_EQ(shells.c_lflag & (ICANON | ECHO), 0U);  // the shell's line editor holds it
+    const std::string before_the_kill = session.more_within(100ms);
+    kill(session.program(), row.signal_number);
+    kill(session.program(), SIGCONT);
+    const int status = session.end_status(5s);
+    ASSERT_NE(status, -1) << "the program did not end: it stopped again";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), row.signal_number);
+    EXPECT_EQ(session.more_within(100ms), before_the_kill) << "drawn in the background";
+    expect_same_modes(session.settings(), shells);
+}
+
+INSTANTIATE_TEST_SUITE_P(kill, stopped_at_the_pause,
+                         testing::Values(stop_then_kill_case{"term", SIGTERM, false},
+                                         stop_then_kill_case{"hang_up", SIGHUP, false},
+                                         stop_then_kill_case{"interrupt", SIGINT, false},
+                                         stop_then_kill_case{"quit", SIGQUIT, false},
+                                         stop_then_kill_case{"bg_then_term", SIGTERM, true},
+                                         stop_then_kill_case{"bg_then_hang_up", SIGHUP, true}),
+                         case_name{});
+
+// A continue with no stop before it (kill -CONT) finds the terminal as the
+// program left it: nothing is drawn again, and the wait goes on.
+TEST_F(terminal, continue_without_a_stop_at_the_pause_draws_nothing) {
+    terminal_session session;
+    ASSERT_NO_FATAL_FAILURE(wait_in_the_pause(session));
+    kill(session.program(), SIGCONT);
+    EXPECT_EQ(session.more_within(300ms), "");
+    EXPECT_EQ(session.settings().c_lflag & (ICANON | ECHO), 0U);
+    ASSERT_NO_FATAL_FAILURE(end_the_pause_and_quit(session));
+}
+
+TEST_F(terminal, continue_without_a_stop_in_the_line_editor_draws_nothing) {
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
+    session.type("Q");
+    ASSERT_TRUE(session.wait_for("Q"));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+    kill(session.program(), SIGCONT);
+    EXPECT_EQ(session.more_within(300ms), "");
+    session.type("\n");
+    EXPECT_EQ(session.end_status(), exited(0));
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
+// `quorvane &`, then fg: the program stops when it first takes the terminal,
+// and the continue that fg sends comes before the editor has drawn anything:
+// the menu prompt is drawn once.
+TEST_F(terminal, started_in_the_background_then_fg_draws_the_menu_prompt_once) {
+    terminal_session session(session_parent::line_editing_shell_starting_it_in_the_background);
+    ASSERT_TRUE(session.wait_for_stop());
+    session.resume_in_foreground();
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+    EXPECT_EQ(session.more_within(300ms), "");
+    const screen_text shown = play_on_screen(session.screen());
+    EXPECT_EQ(shown.lines.back(), selection_prompt_text);
+    session.type("Q\n");
+    EXPECT_EQ(session.end_status(), exited(0));
+}
+
+// `quorvane < answers &`, then fg at the pause (also after a bg): the pause
+// waits for the foreground before it takes the terminal's settings, so those
+// it puts back are the ones fg gave, not the shell line editor's (no echo).
+class answers_from_a_file_in_the_background : public terminal, public testing::WithParamInterface<bool> {};
+
+TEST_P(answers_from_a_file_in_the_background, then_fg_at_the_pause_leaves_the_terminal_with_echo) {
+    terminal_session session(session_parent::line_editing_shell_starting_it_in_the_background,
+                             input_from_file("x\n4\n"));
+    ASSERT_TRUE(session.wait_for_stop());  // the pause takes the terminal
+    if (GetParam()) {
+        session.resume_in_background();
+        ASSERT_TRUE(session.wait_for_stop());
+    }
+    session.resume_in_foreground();
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+    session.type("k");
+    EXPECT_EQ(session.end_status(), exited(0));
+    expect_same_modes(session.settings(), fresh_terminal_settings());
+}
+
+INSTANTIATE_TEST_SUITE_P(fg, answers_from_a_file_in_the_background, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& row) { return row.param ? "after_bg" : "at_once"; });
+
+// One character typed at the menu, however many bytes it is, gets one
+// answer: one message and one pause, then the menu again.
+struct typed_selection_case {
+    std::string name;
+    std::string character;
+};
+
+std::ostream& operator<<(std::ostream& out, const typed_selection_case& c) { return out << c.name; }
+
+class character_at_the_menu : public terminal, public testing::WithParamInterface<typed_selection_case> {};
+
+TEST_P(character_at_the_menu, gets_one_answer) {
+    const typed_selection_case& row = GetParam();
+    terminal_session session;
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
+    session.type(row.character + "\n");
+    ASSERT_TRUE(session.wait_for(invalid_selection_text + "\r\n" + pause_at_terminal));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+    session.type("k");
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+    EXPECT_EQ(session.more_within(300ms), "") << "a second answer";
+    session.type("Q\n");
+    EXPECT_EQ(session.end_status(), exited(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(utf_8, character_at_the_menu,
+                         testing::Values(typed_selection_case{"two_bytes", "\xc3\xa9"},
+                                         typed_selection_case{"three_bytes", "\xe2\x82\xac"},
+                                         typed_selection_case{"four_bytes", "\xf0\x9f\x98\x80"},
+                                         // a Latin-1 terminal's ÿ: no UTF-8 character begins with it
+                                         typed_selection_case{"byte_beginning_no_character", "\xff"}),
+                         case_name{});
+
 }  // namespace
