@@ -31,7 +31,7 @@ TEST(foreground, is_waited_for_again_after_bg) {
     ASSERT_TRUE(session.wait_for(selection_prompt_text));
     ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
     session.type("Q\n");
-    ASSERT_TRUE(session.wait_for("Q\r\n")) << "the Q typed at the menu was not echoed";
+    EXPECT_TRUE(session.wait_for("Q\r\n")) << "the Q typed at the menu was not echoed";
     EXPECT_EQ(session.end_status(), exited(0));
     const termios after = session.settings();
     EXPECT_NE(after.c_lflag & ECHO, 0U) << "the program left the terminal without echo";

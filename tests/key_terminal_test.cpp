@@ -52,10 +52,10 @@ TEST(key_terminal, is_held_only_while_a_pause_waits_for_a_key) {
         // (Its other descriptors are the terminal as standard output and
         // error, the file, and whatever the test's own runner passed down.)
         const std::vector<std::string> held = descriptors_held_by(session.program());
-        EXPECT_EQ(std::count_if(held.begin(), held.end(),
-                                [](const std::string& descriptor) { return descriptor.ends_with(" -> /dev/tty"); }),
-                  1)
-            << "the program holds" << descriptor_list(held);
+        const auto opened_as_dev_tty = std::count_if(held.begin(), held.end(), [](const std::string& descriptor) {
+            return descriptor.ends_with(" -> /dev/tty");
+        });
+        EXPECT_EQ(opened_as_dev_tty, 1) << "the program holds" << descriptor_list(held);
         session.type("k");
     }
     EXPECT_EQ(session.end_status(), exited(0));

@@ -93,8 +93,7 @@ TEST_P(clear_sequence, is_written_whole_or_not_at_all) {
     const std::string& screen = session.screen();
     const std::size_t after_pause = screen.rfind(pause_at_terminal) + pause_at_terminal.size();
     const std::size_t title_end = screen.find(main_title + "\r\n", after_pause) + main_title.size() + 2;
-    EXPECT_EQ(visible(screen.substr(after_pause, title_end - after_pause)),
-              visible("\r\n" + row.written + main_title + "\r\n"));
+    EXPECT_EQ(screen.substr(after_pause, title_end - after_pause), "\r\n" + row.written + main_title + "\r\n");
     ASSERT_TRUE(session.wait_for(selection_prompt_text));
     session.type("Q\n");
     EXPECT_EQ(session.end_status(), exited(0));
@@ -132,7 +131,7 @@ TEST_P(editor_bell, is_the_terminals_own_or_none) {
     ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
     session.type("\x7fQ\n");
     EXPECT_EQ(session.end_status(), exited(0));
-    EXPECT_EQ(visible(session.more_within(100ms)), visible(row.written + "Q\r\n"));
+    EXPECT_EQ(session.more_within(100ms), row.written + "Q\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(term, editor_bell,
