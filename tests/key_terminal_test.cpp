@@ -1,12 +1,15 @@
-// The terminal the pause takes its key at when the answers come from a file
-// (`quorvane < answers` typed at a terminal): the controlling terminal,
-// opened for each pause and for the one look that asks whether there is
-// one, and closed after each. A descriptor left open would stay for the
-// whole run, however many screens it lasts.
+// The terminal the pause takes its key at. When the answers come from a file
+// (`quorvane < answers` typed at a terminal) it is the controlling terminal,
+// opened for each pause and for the one look that asks whether there is one,
+// and closed after each: a descriptor left open would stay for the whole run,
+// however many screens it lasts. And whatever the terminal's settings for
+// reading key by key, the pause waits for one key.
 #include <gtest/gtest.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +62,39 @@ TEST(key_terminal, is_held_only_while_a_pause_waits_for_a_key) {
         session.type("k");
     }
     EXPECT_EQ(session.end_status(), exited(0));
+}
+
+// `stty min 0` typed at the shell while the program is stopped at the pause
+// (which a shell's own line mode does not mind: it means something only key
+// by key), then fg. The pause, key by key again, still waits for a key: a
+// read that gives no byte at once is no hang-up of the terminal.
+TEST(key_terminal, waits_for_a_key_after_fg_on_a_terminal_set_to_give_no_byte_at_once) {
+    setenv("TERM", "xterm", 1);
+    terminal_session session(session_parent::job_control_shell);
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
+    session.type("x\n");
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+    session.type("\x1a");
+    ASSERT_TRUE(session.wait_for_stop());
+    termios changed = session.settings();
+    changed.c_cc[VMIN] = 0;
+    changed.c_cc[VTIME] = 0;
+    session.change_settings(changed);
+    session.resume_in_foreground();
+    ASSERT_TRUE(session.wait_for_canonical(false));
+    ASSERT_TRUE(session.wait_for(pause_at_terminal));  // drawn again after the stop
+    ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
+    session.type("k");
+    ASSERT_TRUE(session.wait_for("\r\n" + xterm_clear + main_title + "\r\n"));
+    ASSERT_TRUE(session.wait_for(selection_prompt_text));
+    session.type("Q\n");
+    const int status = session.end_status();
+    const std::string after_the_menu = session.more_within(std::chrono::milliseconds(100));
+    EXPECT_EQ(status, exited(0)) << "after the menu: " << visible(after_the_menu);
+    EXPECT_EQ(after_the_menu, "Q\r\n") << "the k was not the pause's key";
+    EXPECT_EQ(session.settings().c_cc[VMIN], 0) << "the terminal was not left as the shell had it";
 }
 
 }  // namespace
