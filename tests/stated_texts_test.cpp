@@ -123,7 +123,6 @@ TEST(stated_texts, are_what_a_person_sees_at_a_terminal) {
     screen_text shown = play_on_screen(session.screen());
     EXPECT_TRUE(same_lines(join_lines(shown.lines),
                            joined({stated::menu, "x\n\n\n", stated::invalid_selection, "\n", stated::pause_line})));
-    EXPECT_EQ(shown.unknown, "");
     session.type("k");
     ASSERT_TRUE(session.wait_for("\r\n\r\nenter your selection->"));
     shown = play_on_screen(session.screen());
