@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "case_name.h"
 #include "terminal_screen.h"
 #include "terminal_session.h"
+#include "terminfo_entries.h"
 #include "transcript.h"
 
 namespace {
@@ -186,24 +188,15 @@ std::ostream& operator<<(std::ostream& out, const bell_case& c) { return out << 
 
 class bell : public line_editor, public testing::WithParamInterface<bell_case> {
 protected:
-    void TearDown() override {
-        unsetenv("TERMINFO");
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
-    }
     // TERM names an xterm without a bell.
     void use_a_terminal_without_a_bell() {
-        std::string name = (std::filesystem::temp_directory_path() / "quorvane-bell-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        folder_ = name;
-        std::ofstream(folder_ / "entry.src") << "quorvane-no-bell|an xterm without a bell,\n\tbel@, use=xterm,\n";
-        const std::string command = "tic -x -o '" + folder_.string() + "' '" + (folder_ / "entry.src").string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        setenv("TERMINFO", folder_.c_str(), 1);
+        entries_.emplace("quorvane-no-bell|an xterm without a bell,\n\tbel@, use=xterm,\n");
+        ASSERT_TRUE(entries_->made());
         setenv("TERM", "quorvane-no-bell", 1);
     }
 
 private:
-    std::filesystem::path folder_;
+    std::optional<terminfo_entries> entries_;
 };
 
 TEST_P(bell, rings_on_the_terminal_and_not_on_standard_error) {

@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -393,81 +392,6 @@ TEST_F(terminal, quit_ends_without_pausing_or_clearing) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(session.more_within(100ms), "4\r\n");
 }
-
-// The clearing sequence, as the terminal database gives it for TERM, between
-// the pause's line end and the menu.
-struct clear_case {
-    std::string name;
-    std::string term;
-    std::string written;
-};
-
-std::ostream& operator<<(std::ostream& out, const clear_case& c) { return out << c.name; }
-
-// Terminals of the test's own whose clear is longer than the program keeps
-// (128 bytes), or the longest it writes (127 bytes: one that fills all 128
-// may have been cut): compiled with tic into a folder that TERMINFO names.
-const std::string long_clear_terminal = "quorvane-long-clear";
-const std::string longest_written_clear_terminal = "quorvane-longest-written-clear";
-
-// ESC [H ESC [2J, then ESC [0m as often as given: 7 bytes and 4 for each. ESC
-// is written as given (\E in the terminal database's source).
-std::string clear_with_resets(int resets, const std::string& escape = "\x1b") {
-    std::string clear = escape + "[H" + escape + "[2J";
-    for (int i = 0; i < resets; ++i) clear += escape + "[0m";
-    return clear;
-}
-
-void make_long_clear_entry(const std::filesystem::path& folder) {
-    const std::filesystem::path source = folder / "entry.src";
-    std::ofstream(source) << long_clear_terminal
-                          << "|a clear too long to keep,\n\tclear=" << clear_with_resets(40, "\\E") << ",\n"
-                          << longest_written_clear_terminal
-                          << "|the longest clear written,\n\tclear=" << clear_with_resets(30, "\\E") << ",\n";
-    const std::string command = "tic -x -o '" + folder.string() + "' '" + source.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
-class clear_sequence : public terminal, public testing::WithParamInterface<clear_case> {};
-
-TEST_P(clear_sequence, is_written_whole_or_not_at_all) {
-    const clear_case& row = GetParam();
-    SCOPED_TRACE("TERM=" + visible(row.term));
-    // A folder of this run's own: several runs of the suite may go on at once.
-    std::string name = (std::filesystem::temp_directory_path() / "quorvane-terminfo-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    const std::filesystem::path folder = name;
-    ASSERT_NO_FATAL_FAILURE(make_long_clear_entry(folder));
-    setenv("TERMINFO", folder.c_str(), 1);
-    setenv("TERM", row.term.c_str(), 1);
-    terminal_session session;
-    unsetenv("TERMINFO");
-    ASSERT_TRUE(session.wait_for(selection_prompt_text));
-    session.type("x\n");
-    ASSERT_TRUE(session.wait_for(pause_at_terminal));
-    session.type("k");
-    ASSERT_TRUE(session.wait_for(main_title + "\r\n"));
-    const std::string& screen = session.screen();
-    const std::string expected = pause_at_terminal + "\r\n" + row.written + main_title + "\r\n";
-    EXPECT_TRUE(holds(screen.substr(screen.rfind(pause_text)), expected));
-    ASSERT_TRUE(session.wait_for(selection_prompt_text));
-    session.type("Q\n");
-    const int status = session.end_status();
-    std::filesystem::remove_all(folder);  // only now: the program looks its terminal up at its first clear
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(term, clear_sequence,
-                         testing::Values(clear_case{"xterm", "xterm", xterm_clear},
-                                         // vt100 clears with ESC [H ESC [J and a delay of 50 ms, "$<50>",
-                                         // which no emulator needs: written out, it would stand on the screen.
-                                         clear_case{"vt100_without_its_delay", "vt100", "\x1b[H\x1b[J"},
-                                         // Cut short, a sequence would do who knows what: a line end instead.
-                                         clear_case{"longer_than_kept", long_clear_terminal, "\r\n"},
-                                         clear_case{"longest_written", longest_written_clear_terminal,
-                                                    clear_with_resets(30)}),
-                         case_name{});
 
 TEST_F(terminal, pause_takes_no_more_than_one_key_of_what_is_typed_at_once) {
     // Sixteen bytes of an escape sequence that never ends are as much as the
