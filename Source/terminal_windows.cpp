@@ -76,7 +76,7 @@ BOOL WINAPI on_console_event(DWORD /*event*/) {
 bool output_is_console() {
     DWORD mode = 0;
     // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime gives the handle as an integer
-    const auto output = reinterpret_cast<HANDLE>(_get_osfhandle(output_descriptor()));
+    auto* const output = reinterpret_cast<HANDLE>(_get_osfhandle(output_descriptor()));
     return GetConsoleMode(output, &mode) != 0;
 }
 
