@@ -72,19 +72,32 @@ struct control_string_case {
 
 std::ostream& operator<<(std::ostream& out, const control_string_case& c) { return out << c.name; }
 
+// A row's terminal: the entries of the test's own made, kept until the
+// program has ended (it looks its terminal up when it first needs a string),
+// TERM naming the row's, and the program started at its menu.
+class terminal_named_by_row : public testing::TestWithParam<control_string_case> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(entries_.made());
+        setenv("TERM", GetParam().term.c_str(), 1);
+        session_.emplace();
+        ASSERT_TRUE(session_->wait_for(selection_prompt_text));
+    }
+    terminal_session& session() { return *session_; }
+
+private:
+    const terminfo_entries entries_{own_entries};
+    std::optional<terminal_session> session_;
+};
+
 // The clearing sequence, as the database gives it for TERM, between the
 // pause's line end and the menu.
-class clear_sequence : public testing::TestWithParam<control_string_case> {};
+class clear_sequence : public terminal_named_by_row {};
 
 TEST_P(clear_sequence, is_written_whole_or_not_at_all) {
     const control_string_case& row = GetParam();
     SCOPED_TRACE("TERM=" + row.term);
-    // Kept until the program has ended: it looks its terminal up at its first clear.
-    const terminfo_entries entries(own_entries);
-    ASSERT_TRUE(entries.made());
-    setenv("TERM", row.term.c_str(), 1);
-    terminal_session session;
-    ASSERT_TRUE(session.wait_for(selection_prompt_text));
+    terminal_session& session = this->session();
     session.type("x\n");
     ASSERT_TRUE(session.wait_for(pause_at_terminal));
     session.type("k");
@@ -118,16 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
 // terminal's own, BEL where the database does not know the terminal, and
 // none where the terminal's is too long to keep whole. What the screen shows
 // after the prompt is the bell, if any, then the Q typed after it.
-class editor_bell : public testing::TestWithParam<control_string_case> {};
+class editor_bell : public terminal_named_by_row {};
 
 TEST_P(editor_bell, is_the_terminals_own_or_none) {
     const control_string_case& row = GetParam();
     SCOPED_TRACE("TERM=" + row.term);
-    const terminfo_entries entries(own_entries);
-    ASSERT_TRUE(entries.made());
-    setenv("TERM", row.term.c_str(), 1);
-    terminal_session session;
-    ASSERT_TRUE(session.wait_for(selection_prompt_text));
+    terminal_session& session = this->session();
     ASSERT_TRUE(blocked_in(session.program(), waiting_call::read));
     session.type("\x7fQ\n");
     EXPECT_EQ(session.end_status(), exited(0));
