@@ -472,8 +472,7 @@ bool is_a_step(unsigned long number) {
 #ifdef SYS_getpgrp
     if (number == SYS_getpgrp) return true;  // whose the terminal is
 #endif
-    return number == SYS_ioctl || number == SYS_getpgid || number == SYS_rt_sigprocmask ||
-           number == SYS_rt_sigaction;
+    return number == SYS_ioctl || number == SYS_getpgid || number == SYS_rt_sigprocmask || number == SYS_rt_sigaction;
 }
 
 // Sends the signal as the step numbered `step` of the stretch returns (0:
