@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,7 +95,28 @@ protected:
         setenv("TERM", "xterm", 1);
         const rlimit no_core = {0, 0};
         setrlimit(RLIMIT_CORE, &no_core);  // the faults would leave core files
+#ifdef __SANITIZE_ADDRESS__
+        // The address sanitizer catches the faults itself (a report and exit
+        // status 1), and the program leaves a handler it finds in place: for
+        // the program started here the faults are left to the program.
+        const char* const found = std::getenv("ASAN_OPTIONS");
+        saved_options_ = found != nullptr ? std::optional<std::string>(found) : std::nullopt;
+        const std::string options = saved_options_.value_or("") + ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+#endif
     }
+#ifdef __SANITIZE_ADDRESS__
+    void TearDown() override {
+        if (saved_options_) {
+            setenv("ASAN_OPTIONS", saved_options_->c_str(), 1);
+        } else {
+            unsetenv("ASAN_OPTIONS");
+        }
+    }
+
+private:
+    std::optional<std::string> saved_options_;
+#endif
 };
 
 TEST_P(ending_signal, ends_the_program_by_it_with_the_settings_restored) {
