@@ -390,6 +390,11 @@ TEST(terminal_fault, write_cut_short_by_a_stop_goes_on_where_it_stopped) {
     EXPECT_TRUE(written == wanted) << "first difference at byte " << difference.first - written.begin();
 }
 
+// Built where the test programs run on this machine's own processor: the
+// tracer sees the program's system calls by their numbers on that processor.
+// Under user-mode emulation (the cross builds) it would see the emulator's
+// calls, if the system let it trace at all.
+#ifndef QUORVANE_TESTS_UNDER_EMULATION
 // A signal at each step of the pause's set-up and teardown, made to come at
 // that step and no other: a tracer (ptrace) stops the program at the end of
 // each system call in turn, the signal is sent while it is stopped there, and
@@ -577,5 +582,6 @@ INSTANTIATE_TEST_SUITE_P(stretches, signal_in_the_pause,
                                          stretch_case{"set_up_stopped_then_bg_and_fg", pause_stretch::set_up, SIGTSTP},
                                          stretch_case{"teardown_interrupted", pause_stretch::teardown, SIGINT}),
                          case_name{});
+#endif
 
 }  // namespace
