@@ -143,14 +143,35 @@ std::vector<int> every_ending_signal() {
 // Each of them at the pause and in the line editor; a few of each kind (the
 // ones a person sends, a timer's, a real-time one, a fault) at the menu and
 // while output is held.
+//
+// Under user-mode emulation the emulator, not the system, hands the program
+// its signals: it keeps real-time signals of its own and takes a fault sent
+// to it for one of its own while the program waits in a write. Those rows are
+// left to the builds that run on their own processor.
+bool deliverable(signal_place where, int signal_number) {
+#ifdef QUORVANE_TESTS_UNDER_EMULATION
+    if (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX) return false;
+    const bool fault = signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGILL ||
+                       signal_number == SIGFPE || signal_number == SIGTRAP || signal_number == SIGSYS;
+    if (where == signal_place::held_output && fault) return false;
+#else
+    static_cast<void>(where);
+    static_cast<void>(signal_number);
+#endif
+    return true;
+}
+
 std::vector<ending_row> ending_rows() {
     std::vector<ending_row> rows;
+    const auto add = [&rows](signal_place where, int signal_number) {
+        if (deliverable(where, signal_number)) rows.push_back({where, signal_number});
+    };
     for (const signal_place where : {signal_place::pause, signal_place::number_prompt}) {
-        for (const int signal_number : every_ending_signal()) rows.push_back({where, signal_number});
+        for (const int signal_number : every_ending_signal()) add(where, signal_number);
     }
     for (const signal_place where : {signal_place::menu, signal_place::held_output}) {
         for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGRTMIN + 1, SIGSEGV}) {
-            rows.push_back({where, signal_number});
+            add(where, signal_number);
         }
     }
     return rows;
