@@ -144,19 +144,18 @@ std::vector<int> every_ending_signal() {
 // ones a person sends, a timer's, a real-time one, a fault) at the menu and
 // while output is held.
 //
-// Under user-mode emulation the emulator, not the system, hands the program
-// its signals: it keeps real-time signals of its own and takes a fault sent
-// to it for one of its own while the program waits in a write. Those rows are
-// left to the builds that run on their own processor.
+// Under user-mode emulation (the cross builds, and a root of another
+// processor) the emulator, not the system, hands the program its signals: it
+// keeps the highest real-time signals for itself and takes a fault sent while
+// the program waits in a write for one of its own. Those rows are left out
+// everywhere, and every real-time row in the cross builds.
 bool deliverable(signal_place where, int signal_number) {
-#ifdef QUORVANE_TESTS_UNDER_EMULATION
-    if (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX) return false;
+    if (signal_number == SIGRTMAX) return false;
     const bool fault = signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGILL ||
                        signal_number == SIGFPE || signal_number == SIGTRAP || signal_number == SIGSYS;
     if (where == signal_place::held_output && fault) return false;
-#else
-    static_cast<void>(where);
-    static_cast<void>(signal_number);
+#ifdef QUORVANE_TESTS_UNDER_EMULATION
+    if (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX) return false;
 #endif
     return true;
 }

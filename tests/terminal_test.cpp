@@ -542,14 +542,12 @@ TEST_P(stopped_at_the_pause, ends_on_kill_with_the_terminal_as_the_shell_has_it)
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), row.signal_number);
     std::string after_the_kill = session.more_within(100ms);
-#ifdef QUORVANE_TESTS_UNDER_EMULATION
-    // The emulator says on the terminal that its program left a core (SIGQUIT):
-    // its own line, not the program's.
+    // Under user-mode emulation the emulator says on the terminal that its
+    // program left a core (SIGQUIT): its own line, not the program's.
     const std::string emulators_line = "qemu: uncaught target signal";
     if (const auto at = after_the_kill.find(emulators_line, before_the_kill.size()); at != std::string::npos) {
         after_the_kill.erase(at, after_the_kill.find('\n', at) + 1 - at);
     }
-#endif
     EXPECT_EQ(after_the_kill, before_the_kill) << "drawn in the background";
     expect_same_modes(session.settings(), shells);
 }
